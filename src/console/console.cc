@@ -1,0 +1,119 @@
+#include "console/console.h"
+
+#include <algorithm>
+
+#include "formats/number_text.h"
+
+namespace quillmar {
+
+Console::Console(Dos& dos) : dos_(dos) {
+  mode_ = dos.device_info(standard_output).console_output ? Mode::screen : Mode::stream;
+  const ScreenInfo screen = dos.screen_info();
+  width_ = std::max(screen.columns, 1);
+  rows_ = std::max(screen.rows, 2);
+  row_ = std::clamp(screen.cursor_row, 1, rows_);
+  column_ = std::clamp(screen.cursor_column, 1, width_);
+  if (row_ == rows_) {
+    // The last row lies outside the text area: start on the row above it,
+    // which the first output makes room on.
+    row_ = rows_ - 1;
+    scroll_at_start_ = true;
+  }
+}
+
+void Console::begin_output() {
+  if (started_) return;
+  started_ = true;
+  if (mode_ != Mode::screen) return;
+  dos_.screen_show_cursor(false);
+  if (scroll_at_start_) dos_.screen_scroll_up(1, rows_ - 1);
+}
+
+void Console::fit(std::size_t length) {
+  const int c = column();
+  if (c != 1 && static_cast<std::size_t>(c - 1) + length > static_cast<std::size_t>(width_)) {
+    line_end();
+  }
+}
+
+void Console::write_text(std::string_view text) {
+  fit(text.size());
+  write_characters(text);
+}
+
+void Console::write_line(std::string_view text) {
+  write_text(text);
+  line_end();
+}
+
+void Console::write_number(float value) { write_text(number_text(value)); }
+
+void Console::write_characters(std::string_view text) {
+  begin_output();
+  for (const char c : text) put(c);
+}
+
+void Console::put(char c) {
+  if (mode_ == Mode::stream) {
+    dos_.stream_output(c);
+    ++stream_column_;
+    return;
+  }
+  if (column_ > width_) line_end();
+  dos_.screen_put(row_, column_, c);
+  ++column_;
+}
+
+void Console::line_end() {
+  begin_output();
+  if (mode_ == Mode::stream) {
+    dos_.stream_output('\r');
+    dos_.stream_output('\n');
+    stream_column_ = 1;
+    return;
+  }
+  if (row_ >= rows_ - 1) {
+    dos_.screen_scroll_up(1, rows_ - 1);
+    row_ = rows_ - 1;
+  } else {
+    ++row_;
+  }
+  column_ = 1;
+}
+
+void Console::column_move(int column, const CallSite& site) {
+  if (column < 1 || column > width_) raise_failure(error::illegal_function_call, site);
+  begin_output();
+  if (mode_ == Mode::screen) column_ = column;
+}
+
+void Console::bell() {
+  dos_.console_flush();
+  dos_.direct_console_output('\a');
+}
+
+void Console::hand_over_cursor() {
+  if (mode_ == Mode::screen) dos_.screen_set_cursor(row_, std::min(column_, width_));
+  dos_.console_flush();
+}
+
+void Console::take_back_cursor() {
+  if (mode_ == Mode::stream) {
+    // Direct output ends every report with a line end.
+    stream_column_ = 1;
+    return;
+  }
+  const ScreenInfo screen = dos_.screen_info();
+  row_ = std::clamp(screen.cursor_row, 1, rows_ - 1);
+  column_ = std::clamp(screen.cursor_column, 1, width_);
+}
+
+void Console::give_back() {
+  if (mode_ == Mode::screen && started_) {
+    dos_.screen_set_cursor(row_, std::min(column_, width_));
+    dos_.screen_show_cursor(true);
+  }
+  dos_.console_flush();
+}
+
+}  // namespace quillmar

@@ -1,0 +1,36 @@
+#include "console/dos_failure.h"
+
+namespace quillmar {
+
+std::uint8_t device_level_error(DosError e) {
+  switch (e) {
+    case DosError::write_protected:
+      return error::permission_denied;
+    case DosError::unknown_unit:
+      return error::device_unavailable;
+    case DosError::out_of_paper:
+      return error::out_of_paper;
+    case DosError::write_fault:
+      return error::device_fault;
+    case DosError::drive_not_ready:
+      return error::disk_not_ready;
+    case DosError::unknown_medium:
+      return error::disk_media_error;
+    default:
+      return error::device_io_error;
+  }
+}
+
+bool sharing_or_lock_violation(Dos& dos) {
+  if (dos.version() < DosVersion{3, 0}) return false;
+  const DosError reason = dos.extended_error();
+  return reason == DosError::sharing_violation || reason == DosError::lock_violation;
+}
+
+void raise_if_device_level(Dos& dos, DosError e, const CallSite& site) {
+  if (!is_device_level(e)) return;
+  if (sharing_or_lock_violation(dos)) raise_failure(error::permission_denied, site);
+  raise_failure(device_level_error(e), site);
+}
+
+}  // namespace quillmar

@@ -1,0 +1,28 @@
+// The reports that end a failed run, written one character at a time through
+// direct console output, never through the console text output or a channel.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/run_error.h"
+#include "platform/dos.h"
+
+namespace quillmar {
+
+inline constexpr std::string_view module_name = "QUILLMAR";
+
+// The text of an error number, "Unprintable error" when it has none, and
+// "String space corrupt" for the internal failure (number 0).
+std::string_view message_text(std::uint8_t number);
+
+// CR LF, the message, " in module QUILLMAR at address SSSS:OOOO", CR LF.
+void write_run_failure_report(Dos& dos, const RunFailure& failure, std::uint16_t segment);
+
+// CR LF, the text, CR LF: a failure before the run has begun.
+void write_start_up_failure_report(Dos& dos, std::string_view text);
+
+// CR LF, "run-time error " and the code, CR LF, the text, CR LF.
+void write_low_level_fault_report(Dos& dos, std::string_view code, std::string_view text);
+
+}  // namespace quillmar

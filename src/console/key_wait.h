@@ -1,0 +1,16 @@
+// The key wait after a failed run, so the report can be read before the
+// screen is handed back.
+#pragma once
+
+#include "platform/dos.h"
+
+namespace quillmar {
+
+// Both standard input and standard output are the console.
+bool both_handles_are_console(Dos& dos);
+
+// "Hit any key to return to system", a pause, then one fresh key: keys typed
+// before the pause ended do not count.
+void key_wait(Dos& dos);
+
+}  // namespace quillmar

@@ -1,0 +1,76 @@
+#include "driver/conversion.h"
+
+#include "console/progress_line.h"
+#include "driver/banner.h"
+#include "driver/open_files.h"
+#include "driver/path_prefix.h"
+#include "formats/user_record.h"
+
+namespace quillmar {
+
+std::int32_t percentage(std::int32_t bytes_read, std::int32_t list_length) {
+  const std::int64_t numerator = std::int64_t{bytes_read} * 100;
+  const std::int64_t denominator = list_length;
+  std::int64_t quotient = numerator / denominator;
+  const std::int64_t twice_remainder = 2 * (numerator % denominator);
+  // Division truncates toward zero; step away from zero past the half, and
+  // at exactly the half only onto an even quotient.
+  const bool negative = (numerator < 0) != (denominator < 0);
+  const std::int64_t magnitude_remainder = twice_remainder < 0 ? -twice_remainder : twice_remainder;
+  const std::int64_t magnitude_divisor = denominator < 0 ? -denominator : denominator;
+  if (magnitude_remainder > magnitude_divisor ||
+      (magnitude_remainder == magnitude_divisor && quotient % 2 != 0)) {
+    quotient += negative ? -1 : 1;
+  }
+  return static_cast<std::int32_t>(quotient);
+}
+
+void convert(Dos& dos, Console& console, Channels& channels) {
+  print_banner(console);
+  const Bytes prefix = path_prefix(dos.command_tail());
+  if (prefix.empty()) {
+    console.bell();
+    print_usage(console);
+    return;
+  }
+
+  const Bytes list_name = prefix + "USER.LST";
+  UserList& list = channels.user_list.emplace(open_user_list(dos, list_name));
+  if (list.file_length() == 0) {
+    channels.close_all();
+    delete_user_list(dos, list_name);
+    console.write_line(list_name + " zero bytes");
+    return;
+  }
+
+  TextReport& report = channels.report.emplace(open_text_report(dos));
+  const std::int32_t list_length = list.file_length();
+  print_progress_caption(console);
+
+  float record_counter = 0.0f;
+  std::int32_t bytes_read = 0;
+  UserRecord record;
+  while (!list.end_of_file() && list.read_position() != list.file_length()) {
+    record_counter += 1.0f;
+    list.read_record(record);
+    bytes_read += static_cast<std::int32_t>(record.length);
+    progress_update(console, percentage(bytes_read, list_length), record_counter);
+
+    // Each line goes out as soon as its field is decoded, so a record too
+    // short for a field keeps the lines before it in the report.
+    const std::string_view real_name = decode_field(record, real_name_offset);
+    report.write_start_marker();
+    report.write_record_line(record_counter);
+    report.write_real_name_line(real_name);
+    report.write_street_line(decode_field(record, street_offset));
+    report.write_city_state_line(decode_field(record, city_state_offset));
+    report.write_zip_code_line(decode_field(record, zip_code_offset));
+    report.write_end_marker();
+    report.write_separator();
+  }
+
+  console.line_end();
+  channels.close_all();
+}
+
+}  // namespace quillmar

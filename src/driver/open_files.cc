@@ -1,0 +1,101 @@
+#include "driver/open_files.h"
+
+#include "console/dos_failure.h"
+#include "driver/qualify.h"
+
+namespace quillmar {
+namespace {
+
+bool refused(DosError e) {
+  return e == DosError::access_denied || e == DosError::sharing_violation ||
+         e == DosError::lock_violation;
+}
+
+std::uint8_t refusal_error(Dos& dos) {
+  return sharing_or_lock_violation(dos) ? error::permission_denied : error::path_file_access_error;
+}
+
+// A missing file is created empty with ordinary attributes and closed.
+// Creation refused for want of a directory entry is "Too many files"; DOS
+// before 3 cannot tell that reason from others and always reports it so.
+void create_empty(Dos& dos, std::string_view qualified, std::uint8_t other_failure,
+                  const CallSite& site) {
+  const DosResult<Handle> created = dos.create(qualified);
+  if (!created.ok()) {
+    raise_if_device_level(dos, created.error, site);
+    if (created.error == DosError::cannot_make_entry) raise_failure(error::too_many_files, site);
+    if (created.error == DosError::access_denied) {
+      const bool no_entry =
+          dos.version() < DosVersion{3, 0} || dos.extended_error() == DosError::cannot_make_entry;
+      raise_failure(no_entry ? error::too_many_files : error::path_file_access_error, site);
+    }
+    raise_failure(other_failure, site);
+  }
+  raise_if_device_level(dos, dos.close(created.value), site);
+}
+
+Handle open_list_handle(Dos& dos, std::string_view qualified, bool may_create,
+                        const CallSite& site) {
+  DosResult<Handle> opened = dos.open(qualified, Access::read_write);
+  raise_if_device_level(dos, opened.error, site);
+  if (opened.error == DosError::path_not_found) raise_failure(error::path_not_found, site);
+  if (opened.error == DosError::file_not_found && may_create) {
+    create_empty(dos, qualified, error::path_file_access_error, site);
+    return open_list_handle(dos, qualified, false, site);
+  }
+  for (const Access fallback : {Access::write_only, Access::read_only}) {
+    if (!refused(opened.error)) break;
+    opened = dos.open(qualified, fallback);
+    raise_if_device_level(dos, opened.error, site);
+  }
+  if (opened.ok()) return opened.value;
+  if (refused(opened.error)) raise_failure(refusal_error(dos), site);
+  raise_failure(error::path_file_access_error, site);
+}
+
+Handle open_report_handle(Dos& dos, std::string_view qualified, bool may_create,
+                          const CallSite& site) {
+  const DosResult<Handle> opened = dos.open(qualified, Access::write_only);
+  if (opened.ok()) return opened.value;
+  raise_if_device_level(dos, opened.error, site);
+  if (opened.error == DosError::file_not_found && may_create) {
+    create_empty(dos, qualified, error::too_many_files, site);
+    return open_report_handle(dos, qualified, false, site);
+  }
+  if (refused(opened.error)) raise_failure(refusal_error(dos), site);
+  raise_failure(error::too_many_files, site);
+}
+
+std::string_view directory_of(std::string_view qualified) {
+  return qualified.substr(0, qualified.find_last_of("\\/") + 1);
+}
+
+}  // namespace
+
+UserList open_user_list(Dos& dos, std::string_view name, const CallSite& site) {
+  const Bytes qualified = qualify(dos, name, Purpose::open, site);
+  return UserList(dos, open_list_handle(dos, qualified, true, site));
+}
+
+TextReport open_text_report(Dos& dos, const CallSite& site) {
+  const Bytes qualified = qualify(dos, "USERLIST.TXT", Purpose::open, site);
+  return TextReport(dos, open_report_handle(dos, qualified, true, site));
+}
+
+void delete_user_list(Dos& dos, std::string_view name, const CallSite& site) {
+  const Bytes qualified = qualify(dos, name, Purpose::remove, site);
+  DosResult<FoundFile> found = dos.find_first(qualified, 0);
+  raise_if_device_level(dos, found.error, site);
+  if (!found.ok()) raise_failure(error::file_not_found, site);
+  const Bytes directory(directory_of(qualified));
+  while (found.ok()) {
+    const DosError removed = dos.remove(directory + found.value.name);
+    raise_if_device_level(dos, removed, site);
+    if (removed == DosError::access_denied) raise_failure(error::path_file_access_error, site);
+    if (removed != DosError::none) raise_failure(error::file_not_found, site);
+    found = dos.find_next();
+    raise_if_device_level(dos, found.error, site);
+  }
+}
+
+}  // namespace quillmar

@@ -1,0 +1,26 @@
+// Opening the user list and the text report, and deleting an empty list.
+#pragma once
+
+#include <string_view>
+
+#include "console/run_error.h"
+#include "formats/text_report.h"
+#include "formats/user_list.h"
+#include "platform/dos.h"
+
+namespace quillmar {
+
+// Opens the list for reading and writing, falling back to write-only and
+// then read-only access; a missing list is created empty first.
+UserList open_user_list(Dos& dos, std::string_view name,
+                        const CallSite& site = CallSite::current());
+
+// Opens "USERLIST.TXT" in the current directory write-only, creating it when
+// missing. An earlier report stays as it is until the first write-out.
+TextReport open_text_report(Dos& dos, const CallSite& site = CallSite::current());
+
+// Deletes every ordinary file the qualified `name` matches (one, since it
+// holds no wildcard).
+void delete_user_list(Dos& dos, std::string_view name, const CallSite& site = CallSite::current());
+
+}  // namespace quillmar

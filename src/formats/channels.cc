@@ -1,0 +1,27 @@
+#include "formats/channels.h"
+
+namespace quillmar {
+namespace {
+
+template <class Channel>
+void close_and_give_up(std::optional<Channel>& channel, const CallSite& site) {
+  Channel closing = std::move(*channel);
+  channel.reset();
+  closing.close(site);
+}
+
+}  // namespace
+
+void Channels::close_next(const CallSite& site) {
+  if (user_list) {
+    close_and_give_up(user_list, site);
+  } else if (report) {
+    close_and_give_up(report, site);
+  }
+}
+
+void Channels::close_all(const CallSite& site) {
+  while (any_open()) close_next(site);
+}
+
+}  // namespace quillmar

@@ -1,0 +1,138 @@
+#include "formats/text_report.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "console/dos_failure.h"
+#include "formats/number_text.h"
+
+namespace quillmar {
+namespace {
+
+constexpr std::string_view line_end = "\r\n";
+constexpr std::string_view start_marker =
+    "[SOU] =====================================================================";
+constexpr std::string_view end_marker =
+    "[EOU] =====================================================================";
+static_assert(start_marker.size() == 75 && end_marker.size() == 75);
+
+}  // namespace
+
+TextReport::TextReport(TextReport&& other) noexcept
+    : dos_(other.dos_),
+      handle_(other.handle_),
+      open_(std::exchange(other.open_, false)),
+      cut_pending_(other.cut_pending_),
+      fill_(other.fill_),
+      buffer_(other.buffer_) {}
+
+TextReport& TextReport::operator=(TextReport&& other) noexcept {
+  std::swap(dos_, other.dos_);
+  std::swap(handle_, other.handle_);
+  std::swap(open_, other.open_);
+  std::swap(cut_pending_, other.cut_pending_);
+  std::swap(fill_, other.fill_);
+  std::swap(buffer_, other.buffer_);
+  return *this;
+}
+
+TextReport::~TextReport() {
+  // Only reached open when a run is torn down without its end-of-run steps.
+  if (open_) dos_->close(handle_);
+}
+
+void TextReport::write_start_marker(const CallSite& site) { write_line(start_marker, {}, site); }
+
+void TextReport::write_record_line(float record_counter, const CallSite& site) {
+  write_line("RECORD    :", number_text(record_counter), site);
+}
+
+void TextReport::write_real_name_line(std::string_view field, const CallSite& site) {
+  write_line("REALNAME  : ", field, site);
+}
+
+void TextReport::write_street_line(std::string_view field, const CallSite& site) {
+  write_line("STREET    : ", field, site);
+}
+
+void TextReport::write_city_state_line(std::string_view field, const CallSite& site) {
+  write_line("CITY-STATE: ", field, site);
+}
+
+void TextReport::write_zip_code_line(std::string_view field, const CallSite& site) {
+  write_line("ZIPCODE   : ", field, site);
+}
+
+void TextReport::write_end_marker(const CallSite& site) { write_line(end_marker, {}, site); }
+
+void TextReport::write_separator(const CallSite& site) { write_line(" ", {}, site); }
+
+void TextReport::write_line(std::string_view label, std::string_view text, const CallSite& site) {
+  append(label, site);
+  append(text, site);
+  append(line_end, site);
+}
+
+void TextReport::append(std::string_view bytes, const CallSite& site) {
+  while (!bytes.empty()) {
+    // A full buffer goes out only when one more byte arrives for it.
+    if (fill_ == buffer_.size()) write_out(site);
+    const std::size_t count = std::min(bytes.size(), buffer_.size() - fill_);
+    std::copy_n(bytes.data(), count, buffer_.data() + fill_);
+    fill_ += count;
+    bytes.remove_prefix(count);
+  }
+}
+
+void TextReport::write_out(const CallSite& site) {
+  const auto refused = [&](DosError e) {
+    fill_ = 0;  // the bytes of a refused write are lost
+    raise_if_device_level(*dos_, e, site);
+    raise_failure(
+        sharing_or_lock_violation(*dos_) ? error::permission_denied : error::path_file_access_error,
+        site);
+  };
+  if (cut_pending_) {
+    cut_pending_ = false;
+    const DosResult<std::size_t> cut = dos_->write(handle_, {});
+    if (!cut.ok()) refused(cut.error);
+  }
+  if (fill_ == 0) return;
+  const DosResult<std::size_t> written = dos_->write(handle_, {buffer_.data(), fill_});
+  if (!written.ok()) refused(written.error);
+  if (written.value < fill_) {
+    // A full disk: the report is closed at once, keeping what was written.
+    fill_ = 0;
+    open_ = false;
+    dos_->close(handle_);
+    raise_failure(error::disk_full, site);
+  }
+  fill_ = 0;
+}
+
+void TextReport::close(const CallSite& site) {
+  if (!open_) return;
+  struct GiveBack {
+    TextReport& report;
+    ~GiveBack() {
+      if (report.open_) {
+        report.open_ = false;
+        report.dos_->close(report.handle_);
+      }
+    }
+  } give_back{*this};
+  write_out(site);
+  if (const auto end = dos_->seek_to_end(handle_); !end.ok()) {
+    raise_if_device_level(*dos_, end.error, site);
+    raise_failure(error::bad_record_number, site);
+  }
+  open_ = false;
+  const DosError closed = dos_->close(handle_);
+  if (closed != DosError::none) {
+    // The host may only now find that it could not keep the bytes.
+    raise_if_device_level(*dos_, closed, site);
+    raise_failure(error::path_file_access_error, site);
+  }
+}
+
+}  // namespace quillmar

@@ -1,0 +1,41 @@
+// Channel 1: the user list, open for binary reading.
+#pragma once
+
+#include <cstdint>
+
+#include "console/run_error.h"
+#include "formats/user_record.h"
+#include "platform/dos.h"
+
+namespace quillmar {
+
+class UserList {
+ public:
+  UserList(Dos& dos, Handle handle) : dos_(&dos), handle_(handle) {}
+  UserList(const UserList&) = delete;
+  UserList& operator=(const UserList&) = delete;
+  UserList(UserList&& other) noexcept;
+  UserList& operator=(UserList&& other) noexcept;
+  ~UserList();
+
+  // True once a read returned fewer bytes than a whole record.
+  bool end_of_file() const { return short_read_; }
+  // The offset of the next byte to read: the bytes read so far.
+  std::int32_t read_position() const { return position_; }
+  // The file's length now, as the host reports it at this moment.
+  std::int32_t file_length(const CallSite& site = CallSite::current());
+  // The next record from the read position: 2089 bytes, fewer at the end
+  // of the list (down to none). A short read is not a failure.
+  void read_record(UserRecord& record, const CallSite& site = CallSite::current());
+  // Gives the handle back to the host.
+  void close(const CallSite& site = CallSite::current());
+
+ private:
+  Dos* dos_;
+  Handle handle_;
+  bool open_ = true;
+  std::int32_t position_ = 0;
+  bool short_read_ = false;
+};
+
+}  // namespace quillmar

@@ -1,0 +1,222 @@
+// The DOS services Quillmar runs on, as one narrow interface.
+//
+// Everything the program asks of its host goes through `Dos`: the command
+// tail, files by handle, the directory search, the console device and the
+// process state. An implementation answers with DOS error codes, never with
+// host error numbers or exceptions; the program turns those codes into its
+// own run-time errors. Implementations: `PosixDos` (the host) and `FakeDos`
+// (in memory, for tests). Nothing in this header depends on the host.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quillmar {
+
+// Every text is a string of 8-bit characters (code page 437), never
+// translated.
+using Bytes = std::string;
+
+// DOS error codes as DOS reports them (the extended error numbers).
+enum class DosError : std::uint16_t {
+  none = 0,
+  invalid_function = 1,
+  file_not_found = 2,
+  path_not_found = 3,
+  too_many_open_files = 4,
+  access_denied = 5,
+  invalid_handle = 6,
+  insufficient_memory = 8,
+  invalid_access_code = 12,
+  invalid_drive = 15,
+  no_more_files = 18,
+  // 19 to 31 are the device-level (critical) conditions, in the order of the
+  // critical-error codes 0 to 12.
+  write_protected = 19,
+  unknown_unit = 20,
+  drive_not_ready = 21,
+  unknown_command = 22,
+  data_error = 23,
+  bad_request_length = 24,
+  seek_error = 25,
+  unknown_medium = 26,
+  sector_not_found = 27,
+  out_of_paper = 28,
+  write_fault = 29,
+  read_fault = 30,
+  general_failure = 31,
+  sharing_violation = 32,
+  lock_violation = 33,
+  file_exists = 80,
+  cannot_make_entry = 82,
+};
+
+// True for the conditions DOS signals as critical errors.
+constexpr bool is_device_level(DosError e) {
+  const auto code = static_cast<std::uint16_t>(e);
+  return code >= 19 && code <= 31;
+}
+
+// The critical-error code (0 to 12) of a device-level condition.
+constexpr int critical_code(DosError e) { return static_cast<int>(e) - 19; }
+
+template <class T>
+struct DosResult {
+  DosError error = DosError::none;
+  T value{};
+  bool ok() const { return error == DosError::none; }
+};
+
+using Handle = std::uint16_t;
+inline constexpr Handle standard_input = 0;
+inline constexpr Handle standard_output = 1;
+
+enum class Access : std::uint8_t { read_only = 0, write_only = 1, read_write = 2 };
+
+// DOS file attributes.
+namespace attribute {
+inline constexpr std::uint8_t read_only = 0x01;
+inline constexpr std::uint8_t hidden = 0x02;
+inline constexpr std::uint8_t system = 0x04;
+inline constexpr std::uint8_t directory = 0x10;
+inline constexpr std::uint8_t archive = 0x20;
+}  // namespace attribute
+
+struct DosVersion {
+  int major = 0;
+  int minor = 0;
+  friend auto operator<=>(const DosVersion&, const DosVersion&) = default;
+};
+
+struct FoundFile {
+  Bytes name;  // the short name, without its directory
+  std::uint8_t attributes = 0;
+  std::uint32_t size = 0;
+};
+
+// Device information of a handle: the bits the program looks at.
+struct DeviceInfo {
+  bool character_device = false;
+  bool console_input = false;
+  bool console_output = false;
+};
+
+// What a positioned read reports. A refused position (the seek) and a
+// refused read are told apart because the program answers them differently.
+struct ReadResult {
+  DosError seek_error = DosError::none;
+  DosError read_error = DosError::none;
+  std::size_t count = 0;
+};
+
+// The text screen of console mode: rows and columns counted from 1.
+struct ScreenInfo {
+  int rows = 25;
+  int columns = 80;
+  int cursor_row = 1;
+  int cursor_column = 1;
+};
+
+class Dos {
+ public:
+  virtual ~Dos() = default;
+
+  // --- Process ---
+
+  // The bytes that follow the program's name on its command line.
+  virtual Bytes command_tail() = 0;
+  virtual DosVersion version() = 0;
+  // The segment at which the program's code was loaded: fixed for one run.
+  virtual std::uint16_t load_segment() = 0;
+
+  // --- Files ---
+  // Names are qualified names ("C:\DIR\NAME.EXT"); either separator may stand.
+
+  // Opens an existing file. A missing file is `file_not_found`, a missing
+  // directory of its path `path_not_found`; a directory, or a read-only file
+  // asked for writing, is `access_denied`.
+  virtual DosResult<Handle> open(std::string_view name, Access access) = 0;
+  // Creates a file of length 0 with ordinary attributes, replacing a file of
+  // that name, and opens it for reading and writing.
+  virtual DosResult<Handle> create(std::string_view name) = 0;
+  virtual DosError close(Handle handle) = 0;
+  // Reads at the handle's position. A read at or past the end is not an
+  // error: it returns fewer bytes than asked, down to 0.
+  virtual DosResult<std::size_t> read(Handle handle, std::span<char> into) = 0;
+  // Writes at the handle's position. Fewer bytes than asked is a full disk,
+  // not an error. A zero-byte write cuts the file at its position.
+  virtual DosResult<std::size_t> write(Handle handle, std::span<const char> bytes) = 0;
+  // Absolute seek; returns the new position.
+  virtual DosResult<std::uint32_t> seek(Handle handle, std::uint32_t position) = 0;
+  // Seek to the end; returns the new position, the file's length.
+  virtual DosResult<std::uint32_t> seek_to_end(Handle handle) = 0;
+  // An absolute seek followed by a read, as one call; the handle's position
+  // afterwards is `position + count`.
+  virtual ReadResult read_at(Handle handle, std::uint32_t position, std::span<char> into) = 0;
+  // The file's current length, leaving the handle's position as it was: what
+  // DOS gives by asking the position, seeking to the end and seeking back.
+  // Any refusal comes back as the error of the failing seek.
+  virtual DosResult<std::uint32_t> file_length(Handle handle) = 0;
+
+  // Starts a directory search for the files matching `pattern` (a qualified
+  // name that may hold wildcards). With `attributes` 0 only ordinary and
+  // read-only files are found: not hidden or system files, nor directories.
+  // Nothing found is `file_not_found` (or `no_more_files`), a missing
+  // directory `path_not_found`.
+  virtual DosResult<FoundFile> find_first(std::string_view pattern, std::uint8_t attributes) = 0;
+  // The next match of the search; `no_more_files` at its end.
+  virtual DosResult<FoundFile> find_next() = 0;
+  // Deletes a file; a read-only file is `access_denied`.
+  virtual DosError remove(std::string_view name) = 0;
+  // The extended error of the last failed call (DOS 3 and later).
+  virtual DosError extended_error() = 0;
+
+  // 0 for A:, 2 for C:.
+  virtual int current_drive() = 0;
+  // The current directory of a drive (1 = A:, 0 = current) from its root,
+  // without drive or leading separator ("" at the root, "BBS\GFILES"
+  // deeper). A drive that does not exist is `invalid_drive`.
+  virtual DosResult<Bytes> current_directory(int drive) = 0;
+
+  // --- Console ---
+
+  virtual DeviceInfo device_info(Handle handle) = 0;
+  // One character to standard output, bypassing the console text output
+  // (the bell, the failure reports). Never fails.
+  virtual void direct_console_output(char c) = 0;
+
+  // Stream mode: one character of console text to standard output. A failed
+  // write is ignored. The implementation may gather characters, but sends
+  // them in order and at the latest at `console_flush`.
+  virtual void stream_output(char c) = 0;
+
+  // Console mode: the text screen (what BIOS video and screen memory give).
+  virtual ScreenInfo screen_info() = 0;
+  // Puts a character at a cell; the screen's cursor does not move.
+  virtual void screen_put(int row, int column, char c) = 0;
+  // Scrolls rows top..bottom up by one; the bottom row becomes blank.
+  virtual void screen_scroll_up(int top, int bottom) = 0;
+  virtual void screen_set_cursor(int row, int column) = 0;
+  virtual void screen_show_cursor(bool visible) = 0;
+
+  // Everything gathered for standard output or the screen goes out now.
+  // Called before a report, a wait or the end of the run.
+  virtual void console_flush() = 0;
+
+  // The key wait: a fixed pause, then the keyboard's type-ahead is emptied
+  // and one key is read without echo (Ctrl-C counts as a key).
+  virtual void pause() = 0;
+  virtual void flush_keyboard_and_read_key() = 0;
+
+  // --- Process state ---
+
+  // Takes over what the run holds while it lasts (break keys, the terminal's
+  // settings) and gives it back; `give_back_state` is safe to call twice.
+  virtual void take_over_state() = 0;
+  virtual void give_back_state() = 0;
+};
+
+}  // namespace quillmar

@@ -1,0 +1,28 @@
+#include "driver/path_prefix.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace quillmar {
+namespace {
+
+TEST(PathPrefixTest, MakesThePrefixFromTheTail) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> table[] = {
+      {"", ""},
+      {"   ", ""},
+      {"c:\\bbs\\gfiles\\", "C:\\BBS\\GFILES\\"},
+      {"  C:\\Bbs\\", "C:\\BBS\\"},
+      {"\t", "\t"},                  // only spaces are skipped
+      {"C:\\BBS\\ ", "C:\\BBS\\ "},  // a trailing space stays
+      {"a\rb", "A"},                 // cut at CR
+      {"a\0b"s, "A"},                // and at NUL
+      {"\xe4\xc4z~", "\xe4\xc4Z~"},  // only a to z change
+  };
+  for (const auto& [tail, prefix] : table) EXPECT_EQ(path_prefix(tail), prefix) << tail;
+}
+
+}  // namespace
+}  // namespace quillmar

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "driver/conversion.h"
+
+namespace quillmar {
+namespace {
+
+std::vector<std::int32_t> percentages(std::int32_t list_length, std::int32_t record_size) {
+  std::vector<std::int32_t> shown;
+  for (std::int32_t read = 0; read < list_length;) {
+    read += std::min(record_size, list_length - read);
+    shown.push_back(percentage(read, list_length));
+  }
+  return shown;
+}
+
+TEST(PercentageTest, RoundsHalfToEven) {
+  EXPECT_EQ(percentages(3 * 2089, 2089), (std::vector<std::int32_t>{33, 67, 100}));
+  EXPECT_EQ(percentages(8 * 2089, 2089),
+            (std::vector<std::int32_t>{12, 25, 38, 50, 62, 75, 88, 100}));
+  EXPECT_EQ(percentages(2 * 2089 + 500, 2089), (std::vector<std::int32_t>{45, 89, 100}));
+}
+
+TEST(PercentageTest, TwentyThousandRecords) {
+  const std::vector<std::int32_t> shown = percentages(20000 * 2089, 2089);
+  EXPECT_EQ(shown[99], 0);      // record 100: 0.5 goes to the even 0
+  EXPECT_EQ(shown[100], 1);     // record 101
+  EXPECT_EQ(shown[298], 1);     // record 299
+  EXPECT_EQ(shown[299], 2);     // record 300: 1.5
+  EXPECT_EQ(shown[499], 2);     // record 500: 2.5 goes to the even 2
+  EXPECT_EQ(shown[500], 3);     // record 501
+  EXPECT_EQ(shown[19898], 99);  // record 19,899
+  EXPECT_EQ(shown[19899], 100);
+}
+
+TEST(PercentageTest, ExactProductWithoutOverflow) {
+  // 2^31 - 1 bytes of a list of that length: the product exceeds 32 bits.
+  EXPECT_EQ(percentage(2147483647, 2147483647), 100);
+  EXPECT_EQ(percentage(1073741823, 2147483647), 50);
+  // A list that grew while it was read goes past 100.
+  EXPECT_EQ(percentage(4178, 2089), 200);
+}
+
+}  // namespace
+}  // namespace quillmar
