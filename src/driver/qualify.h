@@ -9,10 +9,16 @@
 
 namespace quillmar {
 
+// Wildcards are refused in a name to be opened and allowed in one to be
+// removed, which is searched for.
 enum class Purpose { open, remove };
 
-// Drive, root and current directory completed, upper-cased; a drive whose
-// current directory cannot be had fails with "Device unavailable".
+// The name with drive, root and current directory completed, upper-cased,
+// its "." and ".." parts followed and each part shaped to a short name.
+// Fails with "Device unavailable" when the drive's current directory cannot
+// be had, and with "Bad file name" for a name that cannot be a file's: a
+// refused character, a misplaced dot, more than 129 characters, a wildcard
+// in a name to be opened, or a device name.
 Bytes qualify(Dos& dos, std::string_view name, Purpose purpose,
               const CallSite& site = CallSite::current());
 

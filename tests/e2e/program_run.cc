@@ -55,7 +55,8 @@ ProgramResult run_program(const std::filesystem::path& working_directory,
 }
 
 TemporaryDirectory::TemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quillmar-e2e-XXXXXX").string();
+  // Eight characters, so the name is its own DOS form.
+  std::string pattern = (std::filesystem::temp_directory_path() / "QMXXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
   path_ = pattern;
 }

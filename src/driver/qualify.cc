@@ -1,0 +1,154 @@
+#include "driver/qualify.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace quillmar {
+namespace {
+
+constexpr std::size_t longest_qualified_name = 129;
+constexpr int longest_base_name = 8;
+constexpr int longest_extension = 3;
+constexpr std::string_view refused_characters = "\"+,:;<=>[]|";
+constexpr std::array<std::string_view, 9> device_names = {
+    "KYBD:", "SCRN:", "CONS:", "COM1:", "COM2:", "LPT1:", "LPT2:", "LPT3:", "PIPE:"};
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+bool is_refused(char c) {
+  return static_cast<unsigned char>(c) < 32 || refused_characters.find(c) != std::string_view::npos;
+}
+
+bool names_device(std::string_view name) {
+  if (name.size() < 5) return false;
+  Bytes head;
+  for (const char c : name.substr(0, 5)) head += upper(c);
+  return std::ranges::find(device_names, head) != device_names.end();
+}
+
+// The qualified name as it grows. Every part is followed by the separator
+// that ended it, so a ".." takes back the part before it together with that
+// separator, and the root's separator is never taken back.
+struct Path {
+  Bytes text;
+  std::vector<std::size_t> part_starts;
+  bool wildcard = false;
+};
+
+void add_part(Path& path, std::string_view part, std::string_view separator) {
+  path.part_starts.push_back(path.text.size());
+  path.text += part;
+  path.text += separator;
+}
+
+// Calls `take(part, separator)` for each part of `text` with the separator
+// that ends it, empty for the last part.
+template <class Take>
+void for_each_part(std::string_view text, Take take) {
+  for (std::size_t end = text.find_first_of("\\/"); end != std::string_view::npos;
+       end = text.find_first_of("\\/")) {
+    take(text.substr(0, end), text.substr(end, 1));
+    text.remove_prefix(end + 1);
+  }
+  take(text, std::string_view{});
+}
+
+// Upper case and the short form: characters past the eighth of the base name
+// go on as the extension, and the extension keeps its first three. A dot
+// written after the one put in that way is a second dot like any other.
+Bytes shaped(std::string_view part, const CallSite& site) {
+  Bytes shaped_part;
+  int base_length = 0;
+  int extension_length = -1;  // -1 until the part has its dot
+  for (const char c : part) {
+    if (c == '.') {
+      if (extension_length >= 0) raise_failure(error::bad_file_name, site);
+      extension_length = 0;
+      shaped_part += '.';
+    } else if (extension_length < 0 && base_length < longest_base_name) {
+      ++base_length;
+      shaped_part += upper(c);
+    } else {
+      if (extension_length < 0) {
+        extension_length = 0;
+        shaped_part += '.';
+      }
+      if (extension_length < longest_extension) {
+        ++extension_length;
+        shaped_part += upper(c);
+      }
+    }
+  }
+  // "USER." is "USER": an empty extension has no dot.
+  if (extension_length == 0) shaped_part.pop_back();
+  return shaped_part;
+}
+
+// One part of the given name, with the separator that ended it. An empty
+// part, between two separators in a row, is dropped with the second of them:
+// a doubled separator reads as one. A name that ends in a separator keeps it.
+void take_part(Path& path, std::string_view part, std::string_view separator,
+               const CallSite& site) {
+  for (const char c : part) {
+    if (is_refused(c)) raise_failure(error::bad_file_name, site);
+    if (c == '*' || c == '?') path.wildcard = true;
+  }
+  if (part.empty() || part == ".") return;
+  if (part == "..") {
+    if (path.part_starts.empty()) raise_failure(error::bad_file_name, site);
+    path.text.resize(path.part_starts.back());
+    path.part_starts.pop_back();
+    return;
+  }
+  if (part.front() == '.') raise_failure(error::bad_file_name, site);
+  add_part(path, shaped(part, site), separator);
+}
+
+}  // namespace
+
+Bytes qualify(Dos& dos, std::string_view name, Purpose purpose, const CallSite& site) {
+  // A device name names no file: refusing it here keeps the run from
+  // opening, creating or deleting anything in its place.
+  if (names_device(name)) raise_failure(error::bad_file_name, site);
+
+  int drive = 0;
+  if (name.size() >= 2 && name[1] == ':') {
+    const char letter = upper(name[0]);
+    if (letter < 'A' || letter > 'Z') raise_failure(error::device_unavailable, site);
+    drive = letter - 'A';
+    name.remove_prefix(2);
+  } else {
+    drive = dos.current_drive();
+  }
+
+  Path path;
+  path.text = {static_cast<char>('A' + drive), ':'};
+  if (!name.empty() && is_separator(name.front())) {
+    // The root keeps the separator as written ("C:/BBS/USER.LST"), as every
+    // other part does.
+    path.text += name.front();
+    name.remove_prefix(1);
+  } else {
+    const DosResult<Bytes> directory = dos.current_directory(drive + 1);
+    if (!directory.ok()) raise_failure(error::device_unavailable, site);
+    path.text += '\\';
+    // The platform's current directory exists, so it is taken as given, not
+    // shaped again; its separators are written as backslashes.
+    for_each_part(directory.value, [&](std::string_view part, std::string_view) {
+      if (!part.empty()) add_part(path, part, "\\");
+    });
+  }
+  for_each_part(name, [&](std::string_view part, std::string_view separator) {
+    take_part(path, part, separator, site);
+  });
+
+  if (path.text.size() > longest_qualified_name) raise_failure(error::bad_file_name, site);
+  if (path.wildcard && purpose == Purpose::open) raise_failure(error::bad_file_name, site);
+  return std::move(path.text);
+}
+
+}  // namespace quillmar

@@ -1,0 +1,42 @@
+#include "platform/posix/console_writer.h"
+
+#include <unistd.h>
+
+#include "platform/posix/interrupted.h"
+
+namespace quillmar::posix {
+
+void ConsoleWriter::put(char c) {
+  if (fill_ == capacity) flush();
+  buffer_[fill_++] = c;
+  if (--until_clock_check_ == 0) {
+    until_clock_check_ = characters_per_clock_check;
+    if (std::chrono::steady_clock::now() - last_flush_ >= flush_interval) flush();
+  }
+}
+
+void ConsoleWriter::put(std::string_view text) {
+  for (const char c : text) put(c);
+}
+
+void ConsoleWriter::put_direct(char c) {
+  flush();
+  send(&c, 1);
+}
+
+void ConsoleWriter::flush() {
+  send(buffer_.data(), fill_);
+  fill_ = 0;
+  last_flush_ = std::chrono::steady_clock::now();
+}
+
+void ConsoleWriter::send(const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t put = retry_on_interrupt([&] { return ::write(fd_, bytes, count); });
+    if (put <= 0) return;
+    bytes += put;
+    count -= static_cast<std::size_t>(put);
+  }
+}
+
+}  // namespace quillmar::posix

@@ -1,0 +1,23 @@
+// The DOS directory search over a host directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos.h"
+
+namespace quillmar::posix {
+
+// The entries of `directory` that a DOS search for `pattern` finds, in the
+// order of their names. Hidden entries and directories are found only when
+// `attributes` asks for them; ordinary and read-only files always. Host
+// entries that differ only in case are found once, as the one that their
+// name reaches when it is opened. Entries that are neither files nor
+// directories (devices, pipes, sockets) are never found.
+DosResult<std::vector<FoundFile>> search_directory(const std::string& directory,
+                                                   std::string_view pattern,
+                                                   std::uint8_t attributes);
+
+}  // namespace quillmar::posix

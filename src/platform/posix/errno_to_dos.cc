@@ -1,0 +1,112 @@
+#include "platform/posix/errno_to_dos.h"
+
+#include <cerrno>
+
+namespace quillmar::posix {
+
+// host error                     DOS extended error
+// -----------------------------  --------------------------------------------
+// EINTR                          never seen here: every call is repeated
+// ENOENT                         file_not_found; path_not_found when listing a
+//                                directory or creating (only the directory
+//                                can be missing then). A missing directory
+//                                of a path is found by the resolver before
+//                                any call is made.
+// ENOTDIR ENAMETOOLONG ELOOP     path_not_found
+// EINVAL                         seek_error on a seek, read_fault on a read,
+//                                write_fault on a write, path_not_found for a
+//                                name the file system cannot hold
+// ESPIPE EOVERFLOW               seek_error (no position, or one past 32 bits)
+// EACCES EPERM EISDIR            access_denied
+// ENOTEMPTY EBUSY                access_denied
+// ETXTBSY                        sharing_violation (a running program)
+// EAGAIN EWOULDBLOCK             lock_violation (a mandatory lock)
+// EEXIST                         file_exists
+// EMFILE ENFILE                  too_many_open_files
+// ENOSPC EDQUOT EFBIG            cannot_make_entry on open and create (a full
+//                                directory); a short count on a write (see
+//                                ends_write_short); write_fault otherwise
+// EROFS                          write_protected
+// ENOMEDIUM ENXIO ENODEV         drive_not_ready
+// EMEDIUMTYPE                    unknown_medium
+// EIO                            general_failure: the host does not say
+//                                whether the medium or the data failed
+// EPIPE                          write_fault (the reader has gone)
+// EBADF                          invalid_handle
+// ENOMEM                         insufficient_memory
+// ENOSYS EOPNOTSUPP EFAULT       invalid_function
+// anything else                  access_denied: a refusal we cannot name
+DosError errno_to_dos(int host_error, HostCall call) {
+  if (host_error == EWOULDBLOCK) host_error = EAGAIN;  // the same number on Linux
+  switch (host_error) {
+    case ENOENT:
+      return call == HostCall::list || call == HostCall::create ? DosError::path_not_found
+                                                                : DosError::file_not_found;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return DosError::path_not_found;
+    case EINVAL:
+      switch (call) {
+        case HostCall::seek:
+          return DosError::seek_error;
+        case HostCall::read:
+          return DosError::read_fault;
+        case HostCall::write:
+          return DosError::write_fault;
+        default:
+          return DosError::path_not_found;
+      }
+    case ESPIPE:
+    case EOVERFLOW:
+      return DosError::seek_error;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ENOTEMPTY:
+    case EBUSY:
+      return DosError::access_denied;
+    case ETXTBSY:
+      return DosError::sharing_violation;
+    case EAGAIN:
+      return DosError::lock_violation;
+    case EEXIST:
+      return DosError::file_exists;
+    case EMFILE:
+    case ENFILE:
+      return DosError::too_many_open_files;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return call == HostCall::open || call == HostCall::create ? DosError::cannot_make_entry
+                                                                : DosError::write_fault;
+    case EROFS:
+      return DosError::write_protected;
+    case ENOMEDIUM:
+    case ENXIO:
+    case ENODEV:
+      return DosError::drive_not_ready;
+    case EMEDIUMTYPE:
+      return DosError::unknown_medium;
+    case EIO:
+      return DosError::general_failure;
+    case EPIPE:
+      return DosError::write_fault;
+    case EBADF:
+      return DosError::invalid_handle;
+    case ENOMEM:
+      return DosError::insufficient_memory;
+    case ENOSYS:
+    case EOPNOTSUPP:
+    case EFAULT:
+      return DosError::invalid_function;
+    default:
+      return DosError::access_denied;
+  }
+}
+
+bool ends_write_short(int host_error) {
+  return host_error == ENOSPC || host_error == EDQUOT || host_error == EFBIG;
+}
+
+}  // namespace quillmar::posix

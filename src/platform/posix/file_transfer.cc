@@ -1,0 +1,129 @@
+#include "platform/posix/file_transfer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+
+#include "platform/posix/errno_to_dos.h"
+#include "platform/posix/interrupted.h"
+
+namespace quillmar::posix {
+namespace {
+
+// DOS positions and lengths are 32-bit: no transfer goes past this.
+constexpr std::uint64_t position_limit = std::numeric_limits<std::uint32_t>::max();
+
+std::size_t room_before_limit(const OpenFile& file, std::size_t wanted) {
+  if (file.position >= position_limit) return 0;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(wanted, position_limit - file.position));
+}
+
+DosResult<std::uint32_t> host_seek(int fd, off_t offset, int whence) {
+  const off_t at = ::lseek(fd, offset, whence);
+  if (at < 0) return {errno_to_dos(errno, HostCall::seek), 0};
+  if (static_cast<std::uint64_t>(at) > position_limit) return {DosError::seek_error, 0};
+  return {DosError::none, static_cast<std::uint32_t>(at)};
+}
+
+DosResult<std::uint32_t> host_size(int fd) {
+  struct stat status {};
+  if (retry_on_interrupt([&] { return ::fstat(fd, &status); }) != 0) {
+    return {errno_to_dos(errno, HostCall::seek), 0};
+  }
+  if (static_cast<std::uint64_t>(status.st_size) > position_limit) return {DosError::seek_error, 0};
+  return {DosError::none, static_cast<std::uint32_t>(status.st_size)};
+}
+
+// Cuts the file at the host offset; devices and pipes have no length to
+// cut, and DOS does nothing for them either.
+DosError cut_at_host_offset(int fd) {
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  if (at < 0 || retry_on_interrupt([&] { return ::ftruncate(fd, at); }) != 0) {
+    if (errno == ESPIPE || errno == EINVAL) return DosError::none;
+    return errno_to_dos(errno, HostCall::write);
+  }
+  return DosError::none;
+}
+
+}  // namespace
+
+DosResult<std::size_t> read_file(OpenFile& file, std::span<char> into) {
+  if (!file.positioned) {
+    const ssize_t got = retry_on_interrupt([&] { return ::read(file.fd, into.data(), into.size()); });
+    if (got < 0) return {errno_to_dos(errno, HostCall::read), 0};
+    return {DosError::none, static_cast<std::size_t>(got)};
+  }
+  const std::size_t wanted = room_before_limit(file, into.size());
+  std::size_t done = 0;
+  // A regular file comes short only at its end, so a whole record costs one
+  // call; the end itself costs one more, once per file.
+  while (done < wanted) {
+    const ssize_t got = retry_on_interrupt([&] {
+      return ::pread(file.fd, into.data() + done, wanted - done,
+                     static_cast<off_t>(file.position + done));
+    });
+    if (got < 0 && done == 0) return {errno_to_dos(errno, HostCall::read), 0};
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  file.position += done;
+  return {DosError::none, done};
+}
+
+DosResult<std::size_t> write_file(OpenFile& file, std::span<const char> bytes) {
+  if (bytes.empty()) {
+    if (!file.positioned) return {cut_at_host_offset(file.fd), 0};
+    if (retry_on_interrupt([&] {
+          return ::ftruncate(file.fd, static_cast<off_t>(file.position));
+        }) != 0) {
+      return {errno_to_dos(errno, HostCall::write), 0};
+    }
+    return {DosError::none, 0};
+  }
+  const std::size_t wanted = file.positioned ? room_before_limit(file, bytes.size()) : bytes.size();
+  std::size_t done = 0;
+  while (done < wanted) {
+    const ssize_t put = retry_on_interrupt([&] {
+      return file.positioned ? ::pwrite(file.fd, bytes.data() + done, wanted - done,
+                                        static_cast<off_t>(file.position + done))
+                             : ::write(file.fd, bytes.data() + done, wanted - done);
+    });
+    if (put < 0 && done == 0 && !ends_write_short(errno)) {
+      return {errno_to_dos(errno, HostCall::write), 0};
+    }
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  if (file.positioned) file.position += done;
+  return {DosError::none, done};
+}
+
+DosResult<std::uint32_t> seek_file(OpenFile& file, std::uint32_t position) {
+  if (!file.positioned) return host_seek(file.fd, position, SEEK_SET);
+  file.position = position;
+  return {DosError::none, position};
+}
+
+DosResult<std::uint32_t> seek_file_to_end(OpenFile& file) {
+  if (!file.positioned) return host_seek(file.fd, 0, SEEK_END);
+  const auto size = host_size(file.fd);
+  if (size.ok()) file.position = size.value;
+  return size;
+}
+
+DosResult<std::uint32_t> file_size(OpenFile& file) {
+  if (file.positioned) return host_size(file.fd);
+  // What DOS does for every file: ask the position, go to the end, go back.
+  const auto here = host_seek(file.fd, 0, SEEK_CUR);
+  if (!here.ok()) return here;
+  const auto end = host_seek(file.fd, 0, SEEK_END);
+  if (!end.ok()) return end;
+  const auto back = host_seek(file.fd, here.value, SEEK_SET);
+  if (!back.ok()) return back;
+  return end;
+}
+
+}  // namespace quillmar::posix

@@ -1,0 +1,45 @@
+#include "platform/posix/handle_table.h"
+
+#include <utility>
+
+#include "platform/posix/errno_to_dos.h"
+
+namespace quillmar::posix {
+
+HandleTable::HandleTable() {
+  for (int fd = 0; fd < 3; ++fd) slots_[fd].emplace().fd = fd;
+}
+
+bool HandleTable::has_room() const {
+  for (Handle h = first_file; h < capacity; ++h) {
+    if (!slots_[h]) return true;
+  }
+  return false;
+}
+
+DosResult<Handle> HandleTable::add(FileDescriptor fd, bool positioned) {
+  for (Handle h = first_file; h < capacity; ++h) {
+    if (slots_[h]) continue;
+    OpenFile& file = slots_[h].emplace();
+    file.fd = fd.get();
+    file.owner = std::move(fd);
+    file.positioned = positioned;
+    return {DosError::none, h};
+  }
+  return {DosError::too_many_open_files, 0};
+}
+
+OpenFile* HandleTable::find(Handle handle) {
+  if (handle >= capacity || !slots_[handle]) return nullptr;
+  return &*slots_[handle];
+}
+
+DosError HandleTable::close(Handle handle) {
+  OpenFile* file = find(handle);
+  if (file == nullptr) return DosError::invalid_handle;
+  const int host_error = file->owner.close();
+  slots_[handle].reset();
+  return host_error == 0 ? DosError::none : errno_to_dos(host_error, HostCall::close);
+}
+
+}  // namespace quillmar::posix

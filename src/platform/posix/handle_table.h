@@ -1,0 +1,48 @@
+// DOS handle numbers and the host files behind them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/dos.h"
+#include "platform/posix/file_descriptor.h"
+
+namespace quillmar::posix {
+
+struct OpenFile {
+  int fd = -1;
+  // Empty for the standard handles: their host descriptors belong to the
+  // process, and the console output keeps writing to them.
+  FileDescriptor owner;
+  // A regular file: every transfer is a positioned host call at `position`,
+  // so a seek costs nothing and the host's own offset is never consulted.
+  // Other files (devices, pipes, the standard handles) use the host offset.
+  bool positioned = false;
+  std::uint64_t position = 0;
+};
+
+class HandleTable {
+ public:
+  // The size of a DOS process's handle table; 0 to 4 are the standard
+  // devices, so files get the numbers from 5 up.
+  static constexpr Handle capacity = 20;
+  static constexpr Handle first_file = 5;
+
+  // Handles 0, 1 and 2 stand for the host's standard descriptors.
+  HandleTable();
+
+  bool has_room() const;
+  // Takes over `fd` under the lowest free file handle.
+  DosResult<Handle> add(FileDescriptor fd, bool positioned);
+  // The open file of a handle, or null.
+  OpenFile* find(Handle handle);
+  // Gives up the handle and closes its file; the error of the close, or
+  // `invalid_handle` for a handle that is not open.
+  DosError close(Handle handle);
+
+ private:
+  std::array<std::optional<OpenFile>, capacity> slots_;
+};
+
+}  // namespace quillmar::posix

@@ -1,0 +1,44 @@
+#include "platform/posix/host_directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "platform/posix/errno_to_dos.h"
+#include "platform/posix/interrupted.h"
+
+namespace quillmar::posix {
+namespace {
+
+struct CloseDirectory {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+}  // namespace
+
+DosResult<std::vector<std::string>> list_directory(const std::string& directory) {
+  const char* path = directory.empty() ? "." : directory.c_str();
+  const int fd = retry_on_interrupt(
+      [&] { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY); });
+  if (fd < 0) return {errno_to_dos(errno, HostCall::list), {}};
+  const std::unique_ptr<DIR, CloseDirectory> dir(::fdopendir(fd));
+  if (!dir) {
+    const int host_error = errno;
+    ::close(fd);
+    return {errno_to_dos(host_error, HostCall::list), {}};
+  }
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (entry == nullptr) break;
+    names.emplace_back(entry->d_name);
+  }
+  if (errno != 0) return {errno_to_dos(errno, HostCall::list), {}};
+  return {DosError::none, std::move(names)};
+}
+
+}  // namespace quillmar::posix

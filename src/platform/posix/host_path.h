@@ -1,0 +1,56 @@
+// Where a DOS name lies on the host.
+//
+// The host has one drive, C:, whose root is the host's root. A name is
+// followed part by part, without regard to case; an entry spelled exactly
+// like the part wins over one that differs in case, and among those the
+// byte-wise smallest host name is taken, so one name always reaches one file.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+
+namespace quillmar::posix {
+
+struct HostName {
+  std::string directory;  // host path of the directory, "" or ending in '/'
+  std::string part;       // the name's last part as written
+  std::string entry;      // the host entry the part names; "" when there is none
+  struct stat status {};  // the entry's, when there is one
+
+  bool exists() const { return !entry.empty(); }
+  // The entry, or for a missing one the part as written: a new file gets the
+  // name the program gave it.
+  std::string path() const { return directory + (exists() ? entry : part); }
+};
+
+// Follows the directories of `name`; the last part is not looked up. A
+// relative name starts at `working_directory` ("" for the process's own).
+// A directory that is missing, or a name on a drive other than C:, is
+// `path_not_found`, as DOS answers for a drive it does not have; so is a
+// name with an empty part (a doubled or a trailing separator).
+DosResult<HostName> place_on_host(std::string_view name, const std::string& working_directory);
+
+// Looks up the last part of a placed name, filling `entry` and `status`.
+DosError look_up(HostName& name);
+
+// The entry that stands for `part` in `directory`; "" when there is none.
+DosResult<std::string> match_entry(const std::string& directory, std::string_view part,
+                                   struct stat& status);
+
+// The DOS attributes of a host entry: read-only when its owner may not write
+// it (whoever runs the program, the superuser too), hidden for a name
+// beginning with a dot, directory for a directory.
+std::uint8_t host_attributes(std::string_view host_name, const struct stat& status);
+
+bool is_read_only(const struct stat& status);
+
+// A host directory as DOS writes a current directory: from the root, without
+// a leading separator, parts joined by backslashes and upper-cased.
+Bytes dos_directory_of(std::string_view host_directory);
+
+}  // namespace quillmar::posix

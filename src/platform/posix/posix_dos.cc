@@ -1,0 +1,76 @@
+// The process services of PosixDos.
+#include "platform/posix/posix_dos.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/posix/errno_to_dos.h"
+#include "platform/posix/host_path.h"
+
+namespace quillmar {
+namespace {
+
+constexpr int drive_c = 2;  // DOS counts drives from 0 for A:
+
+// A function of the program's image: its address moves with the image.
+void image_anchor() {}
+
+Bytes joined(const std::vector<std::string>& arguments) {
+  Bytes tail;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) tail += ' ';
+    tail += arguments[i];
+  }
+  return tail;
+}
+
+}  // namespace
+
+PosixDos::PosixDos(int argc, char** argv)
+    : PosixDos(argc > 1 ? std::vector<std::string>(argv + 1, argv + argc)
+                        : std::vector<std::string>{},
+               "") {}
+
+PosixDos::PosixDos(std::vector<std::string> arguments, std::string working_directory)
+    : tail_(joined(arguments)), working_directory_(std::move(working_directory)) {}
+
+Bytes PosixDos::command_tail() { return tail_; }
+
+DosVersion PosixDos::version() { return {5, 0}; }
+
+std::uint16_t PosixDos::load_segment() {
+  // Address randomisation places the image at a page chosen anew for every
+  // run: the page number is the host's load segment.
+  return static_cast<std::uint16_t>((reinterpret_cast<std::uintptr_t>(&image_anchor) >> 12) &
+                                    0xFFFF);
+}
+
+DosError PosixDos::extended_error() { return last_error_; }
+
+DosError PosixDos::refuse(DosError extended) {
+  last_error_ = extended;
+  return posix::returned_error(extended);
+}
+
+int PosixDos::current_drive() { return drive_c; }
+
+DosResult<Bytes> PosixDos::current_directory(int drive) {
+  if (drive != 0 && drive != drive_c + 1) return fail<Bytes>(DosError::invalid_drive);
+  if (!working_directory_.empty()) return {DosError::none, posix::dos_directory_of(working_directory_)};
+  std::string buffer(256, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return fail<Bytes>(posix::errno_to_dos(errno, posix::HostCall::list));
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(std::strlen(buffer.c_str()));
+  return {DosError::none, posix::dos_directory_of(buffer)};
+}
+
+// The break keys, the terminal and the signals are not taken over yet.
+void PosixDos::take_over_state() {}
+void PosixDos::give_back_state() {}
+
+}  // namespace quillmar

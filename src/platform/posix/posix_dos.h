@@ -1,0 +1,84 @@
+// The DOS services over a POSIX host.
+//
+// The host is one drive, C:, whose root is the host's root; the current
+// directory is the process's working directory. Files are named as DOS names
+// them and found on the host without regard to case (host_path.h). A file
+// whose owner-write bit is clear is read-only, for every user; a host name
+// beginning with a dot is hidden.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/posix/console_writer.h"
+#include "platform/posix/handle_table.h"
+
+namespace quillmar {
+
+class PosixDos final : public Dos {
+ public:
+  // The command line as main receives it.
+  PosixDos(int argc, char** argv);
+  // The program's arguments without its name, and the host directory taken
+  // as the working directory ("" for the process's own).
+  PosixDos(std::vector<std::string> arguments, std::string working_directory);
+  PosixDos(const PosixDos&) = delete;
+  PosixDos& operator=(const PosixDos&) = delete;
+  ~PosixDos() override = default;
+
+  Bytes command_tail() override;
+  DosVersion version() override;
+  std::uint16_t load_segment() override;
+
+  DosResult<Handle> open(std::string_view name, Access access) override;
+  DosResult<Handle> create(std::string_view name) override;
+  DosError close(Handle handle) override;
+  DosResult<std::size_t> read(Handle handle, std::span<char> into) override;
+  DosResult<std::size_t> write(Handle handle, std::span<const char> bytes) override;
+  DosResult<std::uint32_t> seek(Handle handle, std::uint32_t position) override;
+  DosResult<std::uint32_t> seek_to_end(Handle handle) override;
+  ReadResult read_at(Handle handle, std::uint32_t position, std::span<char> into) override;
+  DosResult<std::uint32_t> file_length(Handle handle) override;
+  DosResult<FoundFile> find_first(std::string_view pattern, std::uint8_t attributes) override;
+  DosResult<FoundFile> find_next() override;
+  DosError remove(std::string_view name) override;
+  DosError extended_error() override;
+  int current_drive() override;
+  DosResult<Bytes> current_directory(int drive) override;
+
+  DeviceInfo device_info(Handle handle) override;
+  void direct_console_output(char c) override;
+  void stream_output(char c) override;
+  ScreenInfo screen_info() override;
+  void screen_put(int row, int column, char c) override;
+  void screen_scroll_up(int top, int bottom) override;
+  void screen_set_cursor(int row, int column) override;
+  void screen_show_cursor(bool visible) override;
+  void console_flush() override;
+  void pause() override;
+  void flush_keyboard_and_read_key() override;
+
+  void take_over_state() override;
+  void give_back_state() override;
+
+ private:
+  // Notes `extended` as the last error and gives what the call returns.
+  DosError refuse(DosError extended);
+  template <class T>
+  DosResult<T> fail(DosError extended) {
+    return {refuse(extended), T{}};
+  }
+  DosResult<Handle> open_host_file(const std::string& path, int flags, bool positioned);
+
+  Bytes tail_;
+  std::string working_directory_;
+  posix::HandleTable files_;
+  std::vector<FoundFile> found_;
+  std::size_t next_found_ = 0;
+  DosError last_error_ = DosError::none;
+  // Last, so that what it gathered goes out when the object goes.
+  posix::ConsoleWriter console_{1};
+};
+
+}  // namespace quillmar

@@ -1,0 +1,140 @@
+// The console model over the fake screen and in stream mode.
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/progress_line.h"
+#include "console/run_error.h"
+#include "fake_dos.h"
+
+namespace quillmar {
+namespace {
+
+std::string trimmed(std::string row) {
+  row.erase(row.find_last_not_of(' ') + 1);
+  return row;
+}
+
+class ScreenConsoleTest : public testing::Test {
+ protected:
+  void use_screen(int rows, int columns, int cursor_row, int cursor_column) {
+    dos.set_console(true, true);
+    dos.set_screen(rows, columns, cursor_row, cursor_column);
+  }
+  FakeDos dos;
+};
+
+TEST_F(ScreenConsoleTest, ProgressLineIsUpdatedInPlace) {
+  use_screen(25, 80, 5, 1);
+  Console console(dos);
+  ASSERT_EQ(console.mode(), Console::Mode::screen);
+  print_progress_caption(console);
+  EXPECT_EQ(trimmed(dos.screen_row(5)), "Reading :      -");
+  const char* rows[] = {"Reading :  33% - 1", "Reading :  67% - 2", "Reading : 100% - 3"};
+  const int shares[] = {33, 67, 100};
+  for (int i = 0; i < 3; ++i) {
+    progress_update(console, shares[i], static_cast<float>(i + 1));
+    EXPECT_EQ(dos.screen_row(5).substr(0, 19), std::string(rows[i]) + " ");
+    EXPECT_EQ(console.row(), 5);
+    EXPECT_EQ(console.column(), 20);  // after the counter's trailing space
+  }
+  EXPECT_FALSE(dos.cursor_visible());
+  progress_update(console, 100, 10.0f);
+  EXPECT_EQ(dos.screen_row(5).substr(16, 4), " 10 ");
+  console.line_end();
+  console.give_back();
+  EXPECT_TRUE(dos.cursor_visible());
+  EXPECT_EQ(dos.screen_info().cursor_row, 6);
+  EXPECT_EQ(dos.screen_info().cursor_column, 1);
+}
+
+TEST_F(ScreenConsoleTest, LineEndScrollsTheTextAreaAndLeavesTheLastRow) {
+  use_screen(25, 80, 24, 1);
+  dos.set_screen_row(1, "top");
+  dos.set_screen_row(25, "status row");
+  Console console(dos);
+  console.write_line("first");
+  EXPECT_EQ(trimmed(dos.screen_row(23)), "first");
+  EXPECT_EQ(trimmed(dos.screen_row(24)), "");
+  EXPECT_EQ(trimmed(dos.screen_row(25)), "status row");
+  EXPECT_NE(trimmed(dos.screen_row(1)), "top");
+}
+
+TEST_F(ScreenConsoleTest, StartOnTheLastRowScrollsOnceAtTheFirstOutput) {
+  use_screen(25, 80, 25, 1);
+  dos.set_screen_row(24, "above");
+  dos.set_screen_row(25, "last row");
+  Console console(dos);
+  EXPECT_EQ(trimmed(dos.screen_row(24)), "above");  // nothing before the first output
+  console.write_text("x");
+  EXPECT_EQ(trimmed(dos.screen_row(23)), "above");
+  EXPECT_EQ(trimmed(dos.screen_row(24)), "x");
+  EXPECT_EQ(trimmed(dos.screen_row(25)), "last row");
+}
+
+TEST_F(ScreenConsoleTest, FortyColumnsWrapLongTextAndFitCheckBreaksBeforeIt) {
+  use_screen(25, 40, 1, 1);
+  Console console(dos);
+  console.write_line(std::string(45, 'a'));  // wraps after column 40
+  EXPECT_EQ(dos.screen_row(1), std::string(40, 'a'));
+  EXPECT_EQ(trimmed(dos.screen_row(2)), "aaaaa");
+  EXPECT_EQ(console.row(), 3);
+  console.write_text(std::string(30, 'b'));
+  console.write_text(std::string(20, 'c'));  // does not fit: a line end first
+  EXPECT_EQ(trimmed(dos.screen_row(3)), std::string(30, 'b'));
+  EXPECT_EQ(trimmed(dos.screen_row(4)), std::string(20, 'c'));
+}
+
+TEST_F(ScreenConsoleTest, ColumnMoveOutsideTheScreenFails) {
+  use_screen(25, 40, 1, 1);
+  Console console(dos);
+  for (const int column : {0, 41, -1}) {
+    try {
+      console.column_move(column);
+      ADD_FAILURE() << column;
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.number(), error::illegal_function_call);
+    }
+  }
+  console.column_move(40);
+  EXPECT_EQ(console.column(), 40);
+}
+
+TEST(StreamConsoleTest, ProgressGoesOutAsAStreamWithFitChecksBeforeCounters) {
+  FakeDos dos;
+  dos.set_screen(25, 80, 1, 1);
+  Console console(dos);
+  ASSERT_EQ(console.mode(), Console::Mode::stream);
+  print_progress_caption(console);
+  for (int i = 1; i <= 3; ++i) progress_update(console, i == 3 ? 100 : i * 33 + (i == 2), static_cast<float>(i));
+  console.line_end();
+  console.give_back();
+  EXPECT_EQ(dos.stream_bytes(), "Reading :      -  33% 1  67% 2 100% 3 \r\n");
+}
+
+TEST(StreamConsoleTest, ManyRecordsBreakOnlyBeforeACounterThatWouldNotFit) {
+  FakeDos dos;
+  Console console(dos);
+  print_progress_caption(console);
+  std::string expected = "Reading :      - ";
+  std::size_t column = expected.size() + 1;
+  for (int i = 1; i <= 40; ++i) {
+    progress_update(console, 0, static_cast<float>(i));
+    expected += "  0%";
+    column += 4;
+    const std::string counter = " " + std::to_string(i) + " ";
+    if (column - 1 + counter.size() > 80) {
+      expected += "\r\n";
+      column = 1;
+    }
+    expected += counter;
+    column += counter.size();
+  }
+  EXPECT_EQ(dos.stream_bytes().substr(0, dos.stream_bytes().size()), expected);
+  EXPECT_NE(expected.find("\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillmar

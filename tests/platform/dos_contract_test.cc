@@ -1,0 +1,238 @@
+// What the program relies on from any Dos, held against the host and the
+// in-memory fake alike.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/dos_world.h"
+
+namespace quillmar::testing {
+namespace {
+
+class DosContract : public ::testing::TestWithParam<WorldKind> {
+ protected:
+  void SetUp() override { world_ = GetParam().make(); }
+
+  Dos& dos() { return world_->dos(); }
+  std::string name(std::string_view relative) { return world_->name(relative); }
+
+  Handle open(std::string_view relative, Access access) {
+    const auto opened = dos().open(name(relative), access);
+    EXPECT_EQ(opened.error, DosError::none) << relative;
+    return opened.value;
+  }
+
+  std::string read(Handle handle, std::size_t count) {
+    std::string bytes(count, '\0');
+    const auto got = dos().read(handle, bytes);
+    EXPECT_EQ(got.error, DosError::none);
+    bytes.resize(got.value);
+    return bytes;
+  }
+
+  std::vector<std::string> found_names(std::string_view pattern, std::uint8_t attributes) {
+    std::vector<std::string> names;
+    for (auto found = dos().find_first(name(pattern), attributes); found.ok();
+         found = dos().find_next()) {
+      names.push_back(found.value.name);
+    }
+    std::ranges::sort(names);
+    return names;
+  }
+
+  std::unique_ptr<DosWorld> world_;
+};
+
+TEST_P(DosContract, ReadAtTheEndComesShortWithoutError) {
+  world_->make_file("DATA.BIN", "0123456789");
+  const Handle h = open("DATA.BIN", Access::read_only);
+  EXPECT_EQ(read(h, 6), "012345");
+  EXPECT_EQ(read(h, 6), "6789");
+  EXPECT_EQ(read(h, 6), "");
+}
+
+TEST_P(DosContract, ReadAtOrPastTheEndGivesNothing) {
+  world_->make_file("DATA.BIN", "0123456789");
+  const Handle h = open("DATA.BIN", Access::read_only);
+  std::array<char, 4> buffer{};
+  for (const std::uint32_t position : {10u, 11u, 100000u}) {
+    const ReadResult result = dos().read_at(h, position, buffer);
+    EXPECT_EQ(result.seek_error, DosError::none) << position;
+    EXPECT_EQ(result.read_error, DosError::none) << position;
+    EXPECT_EQ(result.count, 0u) << position;
+  }
+}
+
+TEST_P(DosContract, ReadAtLeavesThePositionAfterWhatItRead) {
+  world_->make_file("DATA.BIN", "0123456789");
+  const Handle h = open("DATA.BIN", Access::read_only);
+  std::array<char, 3> buffer{};
+  const ReadResult result = dos().read_at(h, 2, buffer);
+  EXPECT_EQ(result.count, 3u);
+  EXPECT_EQ(std::string(buffer.data(), 3), "234");
+  EXPECT_EQ(read(h, 2), "56");
+}
+
+TEST_P(DosContract, FileLengthLeavesThePosition) {
+  world_->make_file("DATA.BIN", "0123456789");
+  const Handle h = open("DATA.BIN", Access::read_only);
+  ASSERT_EQ(dos().seek(h, 3).value, 3u);
+  const auto length = dos().file_length(h);
+  EXPECT_EQ(length.error, DosError::none);
+  EXPECT_EQ(length.value, 10u);
+  EXPECT_EQ(read(h, 1), "3");
+  EXPECT_EQ(dos().seek_to_end(h).value, 10u);
+  EXPECT_EQ(read(h, 1), "");
+}
+
+TEST_P(DosContract, ZeroByteWriteCutsAtThePosition) {
+  world_->make_file("DATA.BIN", "0123456789");
+  const Handle h = open("DATA.BIN", Access::read_write);
+  ASSERT_EQ(dos().seek(h, 4).value, 4u);
+  const auto cut = dos().write(h, {});
+  EXPECT_EQ(cut.error, DosError::none);
+  EXPECT_EQ(cut.value, 0u);
+  EXPECT_EQ(dos().file_length(h).value, 4u);
+  EXPECT_EQ(dos().close(h), DosError::none);
+  EXPECT_EQ(world_->read_file("DATA.BIN"), "0123");
+}
+
+TEST_P(DosContract, WrittenBytesLandAtThePosition) {
+  world_->make_file("DATA.BIN", "0123456789");
+  const Handle h = open("DATA.BIN", Access::write_only);
+  ASSERT_EQ(dos().seek(h, 8).value, 8u);
+  const std::string bytes = "abcd";
+  EXPECT_EQ(dos().write(h, bytes).value, 4u);
+  EXPECT_EQ(dos().close(h), DosError::none);
+  EXPECT_EQ(world_->read_file("DATA.BIN"), "01234567abcd");
+}
+
+TEST_P(DosContract, MissingFileAndMissingDirectoryAreToldApart) {
+  world_->make_file("DATA.BIN", "x");
+  struct Case {
+    const char* relative;
+    DosError error;
+  };
+  for (const Case& c : {Case{"NONE.BIN", DosError::file_not_found},
+                        Case{"NODIR\\DATA.BIN", DosError::path_not_found},
+                        Case{"DATA.BIN\\DATA.BIN", DosError::path_not_found}}) {
+    for (const Access access : {Access::read_only, Access::write_only, Access::read_write}) {
+      EXPECT_EQ(dos().open(name(c.relative), access).error, c.error) << c.relative;
+      EXPECT_EQ(dos().extended_error(), c.error) << c.relative;
+    }
+    EXPECT_EQ(dos().remove(name(c.relative)), c.error) << c.relative;
+  }
+  EXPECT_EQ(dos().create(name("NODIR\\NEW.BIN")).error, DosError::path_not_found);
+  EXPECT_EQ(dos().find_first(name("NODIR\\*.*"), 0).error, DosError::path_not_found);
+}
+
+TEST_P(DosContract, ReadOnlyFileRefusesWritingAndRemoval) {
+  world_->make_file("LOCKED.BIN", "kept", attribute::read_only);
+  EXPECT_EQ(dos().open(name("LOCKED.BIN"), Access::write_only).error, DosError::access_denied);
+  EXPECT_EQ(dos().open(name("LOCKED.BIN"), Access::read_write).error, DosError::access_denied);
+  EXPECT_EQ(dos().create(name("LOCKED.BIN")).error, DosError::access_denied);
+  EXPECT_EQ(dos().remove(name("LOCKED.BIN")), DosError::access_denied);
+  EXPECT_EQ(dos().extended_error(), DosError::access_denied);
+  const Handle h = open("LOCKED.BIN", Access::read_only);
+  EXPECT_EQ(read(h, 10), "kept");
+  EXPECT_EQ(world_->read_file("LOCKED.BIN"), "kept");
+}
+
+TEST_P(DosContract, DirectoryIsNeverAFile) {
+  world_->make_directory("SUB");
+  for (const Access access : {Access::read_only, Access::write_only, Access::read_write}) {
+    EXPECT_EQ(dos().open(name("SUB"), access).error, DosError::access_denied);
+  }
+  EXPECT_EQ(dos().create(name("SUB")).error, DosError::access_denied);
+  EXPECT_EQ(dos().remove(name("SUB")), DosError::access_denied);
+}
+
+TEST_P(DosContract, CreateReplacesAFileWithAnEmptyOne) {
+  world_->make_file("OLD.BIN", "old content");
+  const auto created = dos().create(name("OLD.BIN"));
+  ASSERT_EQ(created.error, DosError::none);
+  EXPECT_EQ(dos().file_length(created.value).value, 0u);
+  const std::string bytes = "new";
+  EXPECT_EQ(dos().write(created.value, bytes).value, 3u);
+  EXPECT_EQ(dos().close(created.value), DosError::none);
+  EXPECT_EQ(world_->read_file("OLD.BIN"), "new");
+}
+
+TEST_P(DosContract, CreateMakesAFileThatOpensAndRemoves) {
+  const auto created = dos().create(name("NEW.BIN"));
+  ASSERT_EQ(created.error, DosError::none);
+  EXPECT_EQ(dos().close(created.value), DosError::none);
+  EXPECT_EQ(world_->read_file("NEW.BIN"), "");
+  EXPECT_EQ(dos().remove(name("NEW.BIN")), DosError::none);
+  EXPECT_EQ(world_->read_file("NEW.BIN"), std::nullopt);
+  EXPECT_EQ(dos().open(name("NEW.BIN"), Access::read_only).error, DosError::file_not_found);
+}
+
+TEST_P(DosContract, SearchFindsOrdinaryAndReadOnlyFilesOnly) {
+  world_->make_file("PLAIN.TXT", "12345");
+  world_->make_file("LOCKED.TXT", "1", attribute::read_only);
+  world_->make_file(".HIDDEN.TXT", "1", attribute::hidden);
+  world_->make_directory("SUB.TXT");
+  world_->make_file("OTHER.BIN", "1");
+  EXPECT_EQ(found_names("*.TXT", 0), (std::vector<std::string>{"LOCKED.TXT", "PLAIN.TXT"}));
+
+  const auto plain = dos().find_first(name("PLAIN.TXT"), 0);
+  ASSERT_EQ(plain.error, DosError::none);
+  EXPECT_EQ(plain.value.name, "PLAIN.TXT");
+  EXPECT_EQ(plain.value.size, 5u);
+  EXPECT_EQ(plain.value.attributes & (attribute::read_only | attribute::hidden), 0);
+  EXPECT_EQ(dos().find_next().error, DosError::no_more_files);
+
+  const auto locked = dos().find_first(name("LOCKED.TXT"), 0);
+  ASSERT_EQ(locked.error, DosError::none);
+  EXPECT_NE(locked.value.attributes & attribute::read_only, 0);
+
+  EXPECT_EQ(dos().find_first(name(".HIDDEN.TXT"), 0).error, DosError::file_not_found);
+  const auto hidden = dos().find_first(name(".HIDDEN.TXT"), attribute::hidden);
+  ASSERT_EQ(hidden.error, DosError::none);
+  EXPECT_NE(hidden.value.attributes & attribute::hidden, 0);
+
+  EXPECT_EQ(dos().find_first(name("SUB.TXT"), 0).error, DosError::file_not_found);
+  EXPECT_EQ(dos().find_first(name("NONE.TXT"), 0).error, DosError::file_not_found);
+}
+
+TEST_P(DosContract, FilesGetHandlesFromFiveAndUnknownHandlesAreRefused) {
+  world_->make_file("A.BIN", "a");
+  world_->make_file("B.BIN", "b");
+  const Handle a = open("A.BIN", Access::read_only);
+  const Handle b = open("B.BIN", Access::read_only);
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 6);
+  EXPECT_EQ(dos().close(a), DosError::none);
+  EXPECT_EQ(dos().close(a), DosError::invalid_handle);
+  EXPECT_EQ(dos().extended_error(), DosError::invalid_handle);
+  EXPECT_EQ(dos().close(17), DosError::invalid_handle);
+  std::array<char, 1> buffer{};
+  EXPECT_EQ(dos().read(a, buffer).error, DosError::invalid_handle);
+  EXPECT_EQ(dos().file_length(a).error, DosError::invalid_handle);
+  EXPECT_EQ(open("A.BIN", Access::read_only), 5);
+}
+
+TEST_P(DosContract, CurrentDirectoryOnlyOfDriveC) {
+  EXPECT_EQ(dos().current_drive(), 2);
+  EXPECT_TRUE(dos().current_directory(0).ok());
+  EXPECT_TRUE(dos().current_directory(3).ok());
+  EXPECT_EQ(dos().current_directory(1).error, DosError::invalid_drive);
+  EXPECT_EQ(dos().current_directory(4).error, DosError::invalid_drive);
+}
+
+TEST_P(DosContract, NameOnAnotherDriveIsAMissingPath) {
+  EXPECT_EQ(dos().open("Q:\\DATA.BIN", Access::read_only).error, DosError::path_not_found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, DosContract,
+    ::testing::Values(WorldKind{"Posix", [] { return std::make_unique<PosixWorld>(); }},
+                      WorldKind{"Fake", [] { return std::make_unique<FakeWorld>(); }}),
+    [](const ::testing::TestParamInfo<WorldKind>& info) { return info.param.label; });
+
+}  // namespace
+}  // namespace quillmar::testing

@@ -1,0 +1,83 @@
+// A platform with a directory that a test fills, so that one suite can hold
+// the real host and the in-memory fake to the same contract.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+#include "platform/posix/posix_dos.h"
+#include "platform/temporary_directory.h"
+#include "support/fake_dos.h"
+
+namespace quillmar::testing {
+
+class DosWorld {
+ public:
+  virtual ~DosWorld() = default;
+  virtual Dos& dos() = 0;
+  // The qualified name of `relative` ("SUB\FILE.TXT") in the test directory.
+  virtual std::string name(std::string_view relative) const = 0;
+  // Attributes of the attribute namespace; a hidden file's name begins with
+  // a dot, since that is what hides a file on the host.
+  virtual void make_file(std::string_view relative, std::string_view bytes,
+                         std::uint8_t attributes = 0) = 0;
+  virtual void make_directory(std::string_view relative) = 0;
+  // The bytes of a file; nothing when there is no file of that name.
+  virtual std::optional<std::string> read_file(std::string_view relative) = 0;
+};
+
+class PosixWorld final : public DosWorld {
+ public:
+  Dos& dos() override { return dos_; }
+  std::string name(std::string_view relative) const override { return directory_.dos(relative); }
+  void make_file(std::string_view relative, std::string_view bytes,
+                 std::uint8_t attributes) override {
+    const std::string_view base = relative.substr(relative.find_last_of("\\/") + 1);
+    if (((attributes & attribute::hidden) != 0) != base.starts_with('.')) {
+      throw std::invalid_argument("a host file is hidden exactly when its name begins with a dot");
+    }
+    directory_.make_file(relative, bytes, (attributes & attribute::read_only) != 0);
+  }
+  void make_directory(std::string_view relative) override { directory_.make_directory(relative); }
+  std::optional<std::string> read_file(std::string_view relative) override {
+    return directory_.read_file(relative);
+  }
+
+ private:
+  TemporaryDirectory directory_;
+  PosixDos dos_{{}, ""};
+};
+
+class FakeWorld final : public DosWorld {
+ public:
+  FakeWorld() { dos_.add_directory(root); }
+  Dos& dos() override { return dos_; }
+  std::string name(std::string_view relative) const override {
+    return std::string(root) + '\\' + std::string(relative);
+  }
+  void make_file(std::string_view relative, std::string_view bytes,
+                 std::uint8_t attributes) override {
+    dos_.add_file(name(relative), Bytes(bytes), attributes);
+  }
+  void make_directory(std::string_view relative) override { dos_.add_directory(name(relative)); }
+  std::optional<std::string> read_file(std::string_view relative) override {
+    return dos_.file_bytes(name(relative));
+  }
+
+ private:
+  static constexpr std::string_view root = "C:\\WORK";
+  FakeDos dos_;
+};
+
+struct WorldKind {
+  std::string label;
+  std::function<std::unique_ptr<DosWorld>()> make;
+};
+
+}  // namespace quillmar::testing
