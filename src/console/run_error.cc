@@ -5,8 +5,8 @@
 namespace quillmar {
 
 std::uint16_t call_site_offset(const CallSite& site) {
-  // FNV-1a over the file's base name, the line and the column: independent
-  // of where the tree was built, different for every call site in practice.
+  // FNV-1a over the file's base name and the line: independent of where the
+  // tree was built, different for every call site in practice.
   std::string_view file = site.file_name();
   if (const auto slash = file.find_last_of("/\\"); slash != std::string_view::npos) {
     file.remove_prefix(slash + 1);
@@ -17,9 +17,7 @@ std::uint16_t call_site_offset(const CallSite& site) {
     hash *= 16777619u;
   };
   for (const char c : file) mix(static_cast<unsigned char>(c));
-  for (const std::uint32_t v : {site.line(), site.column()}) {
-    for (int shift = 0; shift < 32; shift += 8) mix(v >> shift);
-  }
+  for (int shift = 0; shift < 32; shift += 8) mix(site.line() >> shift);
   return static_cast<std::uint16_t>((hash >> 16) ^ hash);
 }
 

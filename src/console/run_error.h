@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 
 namespace quillmar {
 
@@ -38,8 +37,24 @@ inline constexpr std::uint8_t path_not_found = 76;
 
 // The place in the program's own code from which an operation was called.
 // Operations take it as a defaulted last parameter, so the call site of the
-// outermost operation is the one recorded.
-using CallSite = std::source_location;
+// outermost operation is the one recorded. A site is its file and line (the
+// builtins are what every compiler we build with offers), so the program
+// makes at most one operation call per line.
+class CallSite {
+ public:
+  static constexpr CallSite current(const char* file = __builtin_FILE(),
+                                    unsigned line = __builtin_LINE()) noexcept {
+    return CallSite(file, line);
+  }
+  constexpr const char* file_name() const { return file_; }
+  constexpr unsigned line() const { return line_; }
+
+ private:
+  constexpr CallSite(const char* file, unsigned line) : file_(file), line_(line) {}
+
+  const char* file_;
+  unsigned line_;
+};
 
 // The offset shown for a call site: fixed per site, the same in every run.
 std::uint16_t call_site_offset(const CallSite& site);

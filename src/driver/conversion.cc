@@ -62,9 +62,12 @@ void convert(Dos& dos, Console& console, Channels& channels) {
     report.write_start_marker();
     report.write_record_line(record_counter);
     report.write_real_name_line(real_name);
-    report.write_street_line(decode_field(record, street_offset));
-    report.write_city_state_line(decode_field(record, city_state_offset));
-    report.write_zip_code_line(decode_field(record, zip_code_offset));
+    const std::string_view street = decode_field(record, street_offset);
+    report.write_street_line(street);
+    const std::string_view city_state = decode_field(record, city_state_offset);
+    report.write_city_state_line(city_state);
+    const std::string_view zip_code = decode_field(record, zip_code_offset);
+    report.write_zip_code_line(zip_code);
     report.write_end_marker();
     report.write_separator();
   }
