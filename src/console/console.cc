@@ -50,15 +50,15 @@ void Console::write_number(float value) { write_text(number_text(value)); }
 
 void Console::write_characters(std::string_view text) {
   begin_output();
+  if (mode_ == Mode::stream) {
+    dos_.stream_output(text);
+    stream_column_ += static_cast<int>(text.size());
+    return;
+  }
   for (const char c : text) put(c);
 }
 
 void Console::put(char c) {
-  if (mode_ == Mode::stream) {
-    dos_.stream_output(c);
-    ++stream_column_;
-    return;
-  }
   if (column_ > width_) line_end();
   dos_.screen_put(row_, column_, c);
   ++column_;
@@ -67,8 +67,7 @@ void Console::put(char c) {
 void Console::line_end() {
   begin_output();
   if (mode_ == Mode::stream) {
-    dos_.stream_output('\r');
-    dos_.stream_output('\n');
+    dos_.stream_output("\r\n");
     stream_column_ = 1;
     return;
   }

@@ -1,5 +1,6 @@
 #include "formats/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,7 +79,10 @@ std::string number_text(float value) {
   if (std::isinf(value)) return text + "INF ";
   // Whole numbers below 10000000 are their digits: the record counter's case.
   if (magnitude < 1e7f && magnitude == std::trunc(magnitude)) {
-    text += std::to_string(static_cast<long>(magnitude));
+    char digits[8];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<long>(magnitude)).ptr;
+    text.append(digits, end);
     text += ' ';
     return text;
   }

@@ -1,6 +1,7 @@
 #include "formats/text_report.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "console/dos_failure.h"
@@ -73,12 +74,12 @@ void TextReport::write_line(std::string_view label, std::string_view text, const
   append(line_end, site);
 }
 
-void TextReport::append(std::string_view bytes, const CallSite& site) {
+void TextReport::append_with_write_out(std::string_view bytes, const CallSite& site) {
   while (!bytes.empty()) {
     // A full buffer goes out only when one more byte arrives for it.
     if (fill_ == buffer_.size()) write_out(site);
     const std::size_t count = std::min(bytes.size(), buffer_.size() - fill_);
-    std::copy_n(bytes.data(), count, buffer_.data() + fill_);
+    std::memcpy(buffer_.data() + fill_, bytes.data(), count);
     fill_ += count;
     bytes.remove_prefix(count);
   }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "console/run_error.h"
@@ -41,7 +42,17 @@ class TextReport {
 
  private:
   void write_line(std::string_view label, std::string_view text, const CallSite& site);
-  void append(std::string_view bytes, const CallSite& site);
+  // Most pieces fit in the buffer as it stands; only the others take the
+  // way through a write-out.
+  void append(std::string_view bytes, const CallSite& site) {
+    if (bytes.size() <= buffer_.size() - fill_) {
+      std::memcpy(buffer_.data() + fill_, bytes.data(), bytes.size());
+      fill_ += bytes.size();
+    } else {
+      append_with_write_out(bytes, site);
+    }
+  }
+  void append_with_write_out(std::string_view bytes, const CallSite& site);
   void write_out(const CallSite& site);
 
   Dos* dos_;

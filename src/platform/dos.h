@@ -188,10 +188,10 @@ class Dos {
   // (the bell, the failure reports). Never fails.
   virtual void direct_console_output(char c) = 0;
 
-  // Stream mode: one character of console text to standard output. A failed
-  // write is ignored. The implementation may gather characters, but sends
-  // them in order and at the latest at `console_flush`.
-  virtual void stream_output(char c) = 0;
+  // Stream mode: console text to standard output, as it stands. A failed
+  // write is ignored. The implementation may gather the text, but sends it
+  // in order and at the latest at `console_flush`.
+  virtual void stream_output(std::string_view text) = 0;
 
   // Console mode: the text screen (what BIOS video and screen memory give).
   virtual ScreenInfo screen_info() = 0;

@@ -14,10 +14,11 @@ namespace {
 struct Case {
   Bytes name;
   Purpose purpose;
-  char drive;          // the current drive; C: always exists
-  Bytes directory;     // its current directory
-  Bytes qualified;     // when it qualifies
-  std::uint8_t error;  // when it fails, else 0
+  char drive;                      // the current drive; C: always exists
+  Bytes directory;                 // its current directory
+  Bytes qualified;                 // when it qualifies
+  std::uint8_t error;              // when it fails, else 0
+  bool directory_refused = false;  // the platform cannot give the directory
 };
 
 constexpr Purpose open = Purpose::open;
@@ -44,6 +45,8 @@ std::vector<Case> cases() {
       {"D:FOO", open, 'C', "", "", unavailable},
       {"D:<FOO", open, 'C', "", "", unavailable},  // the drive is asked first
       {"D:\\FOO", open, 'C', "", "D:\\FOO", 0},    // from the root, nothing to ask
+      {"USER.LST", open, 'C', "", "", unavailable, true},
+      {"C:\\USER.LST", open, 'C', "", "C:\\USER.LST", 0, true},
       {"1:\\FOO", open, 'C', "", "", unavailable},
       // The current directory is taken as the platform gives it.
       {"USER.LST", open, 'C', "TMP\\QUILLMAR-RUN", "C:\\TMP\\QUILLMAR-RUN\\USER.LST", 0},
@@ -64,6 +67,7 @@ std::vector<Case> cases() {
       {"..\\USER.LST", open, 'C', "BBS\\GFILES", "C:\\BBS\\USER.LST", 0},
       {"C:\\..\\USER.LST", open, 'C', "", "", bad},
       {"..\\..\\USER.LST", open, 'C', "BBS", "", bad},
+      {"..\\USER.LST", open, 'C', "", "", bad},
       {"C:\\BBS\\...\\USER.LST", open, 'C', "", "", bad},
       {"C:\\BBS\\.PROFILE", open, 'C', "", "", bad},
       {"C:\\BBS\\. \\USER.LST", open, 'C', "", "", bad},
@@ -82,7 +86,7 @@ std::vector<Case> cases() {
       {"C:\\BBS\\ USER.LST", open, 'C', "", "C:\\BBS\\ USER.LST", 0},
       {"C:\\BBS \\USER.LST", open, 'C', "", "C:\\BBS \\USER.LST", 0},
       {"C:\\a!#$%&'(\\)-@^_`{}\\~\x7f\x80\xe4\xff", open, 'C', "",
-       "C:\\A!#$%&'(\\)-@^_`{}\\~\x7f\x80.\xe4\xff", 0},
+       "C:\\A!#$%&'(\\)-@^_`{}\\~\x7f\x80\xe4\xff", 0},
       {"\tUSER.LST", open, 'C', "", "", bad},
       {"C:\\BBS\\\tUSER.LST", open, 'C', "", "", bad},
       // Wildcards.
@@ -96,9 +100,10 @@ std::vector<Case> cases() {
       {deep() + "ABCDEF.GHI", open, 'C', "", "", bad},
       {deep() + "X\\..\\ABCDE.FGHIJ", open, 'C', "", deep() + "ABCDE.FGH", 0},
       {deep() + "ABCDEFGHIJ", open, 'C', "", "", bad},  // ABCDEFGH.IJ
-      {"ABCDEFGH\\ABCDE.FGH", open, 'C', deep().substr(3, 99), deep() + "ABCDE.FGH", 0},
-      {"ABCDEFGH\\ABCDEF.GHI", open, 'C', deep().substr(3, 99), "", bad},
-      // Device names name no file.
+      {"AAAAAAAA\\ABCDE.FGH", open, 'C', deep().substr(3, 107), deep() + "ABCDE.FGH", 0},
+      {"AAAAAAAA\\ABCDEF.GHI", open, 'C', deep().substr(3, 107), "", bad},
+      // Device names name no file, whatever the drive.
+      {"CONS:", open, 'C', "", "", bad, true},
       {"KYBD:", open, 'C', "", "", bad},
       {"scrn:USER.LST", open, 'C', "", "", bad},
       {"Cons:x", remove, 'C', "", "", bad},
@@ -125,6 +130,8 @@ TEST(QualifyTest, QualifiesOrRefusesEachName) {
     dos.add_drive(row.drive);
     dos.set_current_drive(row.drive);
     dos.set_current_directory(row.drive, row.directory);
+    if (row.directory_refused)
+      dos.fail(FakeDos::Call::current_directory, 0, DosError::invalid_drive);
     Bytes qualified;
     std::uint8_t failure = 0;
     try {

@@ -2,9 +2,9 @@
 
 namespace quillmar {
 
-void FakeConsole::stream_output(char c) {
-  stream_ += c;
-  unflushed_ += c;
+void FakeConsole::stream_output(std::string_view text) {
+  stream_ += text;
+  unflushed_ += text;
 }
 
 void FakeConsole::direct_output(char c) {

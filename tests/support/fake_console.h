@@ -20,7 +20,7 @@ namespace quillmar {
 // hang; the fake returns so that the test can look at `keys_read`).
 class FakeConsole {
  public:
-  void stream_output(char c);
+  void stream_output(std::string_view text);
   void direct_output(char c);
   void flush();
 

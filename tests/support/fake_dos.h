@@ -197,7 +197,7 @@ class FakeDos final : public Dos {
 
   DeviceInfo device_info(Handle handle) override;
   void direct_console_output(char c) override { console_.direct_output(c); }
-  void stream_output(char c) override { console_.stream_output(c); }
+  void stream_output(std::string_view text) override { console_.stream_output(text); }
   ScreenInfo screen_info() override { return screen_.info(); }
   void screen_put(int row, int column, char c) override { screen_.put(row, column, c); }
   void screen_scroll_up(int top, int bottom) override { screen_.scroll_up(top, bottom); }

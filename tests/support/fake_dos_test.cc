@@ -219,11 +219,11 @@ TEST(FakeDosFiles, RelativeNamesStartInTheCurrentDirectory) {
 
 TEST(FakeDosConsole, StreamOutputReachesStandardOutputAtTheFlush) {
   FakeDos dos;
-  dos.stream_output('a');
+  dos.stream_output("a");
   dos.direct_console_output('!');
   EXPECT_EQ(dos.stdout_bytes(), "!");
   dos.console_flush();
-  dos.stream_output('b');
+  dos.stream_output("b");
   EXPECT_EQ(dos.stdout_bytes(), "!a");
   EXPECT_EQ(dos.stream_bytes(), "ab");
   EXPECT_EQ(dos.unflushed_stream_bytes(), "b");

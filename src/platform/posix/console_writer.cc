@@ -2,21 +2,28 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/posix/interrupted.h"
 
 namespace quillmar::posix {
 
-void ConsoleWriter::put(char c) {
-  if (fill_ == capacity) flush();
-  buffer_[fill_++] = c;
-  if (--until_clock_check_ == 0) {
-    until_clock_check_ = characters_per_clock_check;
-    if (std::chrono::steady_clock::now() - last_flush_ >= flush_interval) flush();
-  }
-}
-
 void ConsoleWriter::put(std::string_view text) {
-  for (const char c : text) put(c);
+  const std::size_t size = text.size();
+  while (!text.empty()) {
+    if (fill_ == capacity) flush();
+    const std::size_t count = std::min(text.size(), capacity - fill_);
+    std::memcpy(buffer_.data() + fill_, text.data(), count);
+    fill_ += count;
+    text.remove_prefix(count);
+  }
+  if (until_clock_check_ > size) {
+    until_clock_check_ -= size;
+    return;
+  }
+  until_clock_check_ = characters_per_clock_check;
+  if (std::chrono::steady_clock::now() - last_flush_ >= flush_interval) flush();
 }
 
 void ConsoleWriter::put_direct(char c) {

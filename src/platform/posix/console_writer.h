@@ -18,7 +18,6 @@ class ConsoleWriter {
   ConsoleWriter& operator=(const ConsoleWriter&) = delete;
   ~ConsoleWriter() { flush(); }
 
-  void put(char c);
   void put(std::string_view text);
   // Sends what is gathered, then `c` on its own.
   void put_direct(char c);
@@ -27,7 +26,7 @@ class ConsoleWriter {
  private:
   static constexpr std::size_t capacity = 4096;
   // The clock is read only every so many characters; a screen frame.
-  static constexpr unsigned characters_per_clock_check = 256;
+  static constexpr std::size_t characters_per_clock_check = 256;
   static constexpr std::chrono::milliseconds flush_interval{33};
 
   void send(const char* bytes, std::size_t count);
@@ -35,7 +34,7 @@ class ConsoleWriter {
   int fd_;
   std::array<char, capacity> buffer_{};
   std::size_t fill_ = 0;
-  unsigned until_clock_check_ = characters_per_clock_check;
+  std::size_t until_clock_check_ = characters_per_clock_check;
   std::chrono::steady_clock::time_point last_flush_;
 };
 

@@ -34,7 +34,7 @@ DeviceInfo PosixDos::device_info(Handle handle) {
 
 void PosixDos::direct_console_output(char c) { console_.put_direct(c); }
 
-void PosixDos::stream_output(char c) { console_.put(c); }
+void PosixDos::stream_output(std::string_view text) { console_.put(text); }
 
 void PosixDos::console_flush() { console_.flush(); }
 

@@ -49,7 +49,7 @@ class PosixDos final : public Dos {
 
   DeviceInfo device_info(Handle handle) override;
   void direct_console_output(char c) override;
-  void stream_output(char c) override;
+  void stream_output(std::string_view text) override;
   ScreenInfo screen_info() override;
   void screen_put(int row, int column, char c) override;
   void screen_scroll_up(int top, int bottom) override;

@@ -1,0 +1,68 @@
+#include "platform/posix/console_writer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <string>
+
+namespace quillmar::posix {
+namespace {
+
+class ConsoleWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(::pipe2(pipe_.data(), O_NONBLOCK), 0); }
+  void TearDown() override {
+    ::close(pipe_[0]);
+    if (pipe_[1] >= 0) ::close(pipe_[1]);
+  }
+
+  std::string arrived() {
+    std::string bytes;
+    std::array<char, 8192> buffer{};
+    for (ssize_t got; (got = ::read(pipe_[0], buffer.data(), buffer.size())) > 0;) {
+      bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    return bytes;
+  }
+
+  std::array<int, 2> pipe_{-1, -1};
+};
+
+TEST_F(ConsoleWriterTest, GathersUntilFlushedAndKeepsTheOrder) {
+  ConsoleWriter writer(pipe_[1]);
+  writer.put("abc");
+  writer.put("d");
+  EXPECT_EQ(arrived(), "");
+  writer.put_direct('\a');
+  EXPECT_EQ(arrived(), "abcd\a");
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += static_cast<char>('a' + i % 26);
+  writer.put(many);
+  writer.flush();
+  EXPECT_EQ(arrived(), many);
+}
+
+TEST_F(ConsoleWriterTest, FullBufferGoesOutWithoutAFlush) {
+  ConsoleWriter writer(pipe_[1]);
+  writer.put(std::string(4097, 'x'));
+  EXPECT_GE(arrived().size(), 4096u);
+}
+
+// A refused write is given up, not repeated: console text that cannot go
+// out is lost, and the run goes on.
+TEST(ConsoleWriter, RefusedWriteIsDropped) {
+  const int read_only = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(read_only, 0);
+  {
+    ConsoleWriter writer(read_only);
+    writer.put("lost");
+    writer.flush();
+    writer.put_direct('x');
+  }
+  ::close(read_only);
+}
+
+}  // namespace
+}  // namespace quillmar::posix
