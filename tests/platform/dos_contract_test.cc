@@ -110,6 +110,20 @@ TEST_P(DosContract, WrittenBytesLandAtThePosition) {
   EXPECT_EQ(world_->read_file("DATA.BIN"), "01234567abcd");
 }
 
+TEST_P(DosContract, HandleTransfersOnlyInItsDirection) {
+  world_->make_file("DATA.BIN", "0123456789");
+  const Handle reading = open("DATA.BIN", Access::read_only);
+  const Handle writing = open("DATA.BIN", Access::write_only);
+  const std::string bytes = "ab";
+  EXPECT_EQ(dos().write(reading, bytes).error, DosError::access_denied);
+  EXPECT_EQ(dos().write(reading, {}).error, DosError::access_denied);
+  std::array<char, 4> buffer{};
+  EXPECT_EQ(dos().read(writing, buffer).error, DosError::access_denied);
+  EXPECT_EQ(dos().read_at(writing, 0, buffer).read_error, DosError::access_denied);
+  EXPECT_EQ(dos().extended_error(), DosError::access_denied);
+  EXPECT_EQ(world_->read_file("DATA.BIN"), "0123456789");
+}
+
 TEST_P(DosContract, MissingFileAndMissingDirectoryAreToldApart) {
   world_->make_file("DATA.BIN", "x");
   struct Case {

@@ -8,8 +8,8 @@
 namespace quillmar::posix {
 
 struct DosName {
-  char drive = 0;          // the upper-cased drive letter, 0 when none is given
-  bool from_root = false;  // the path begins with a separator
+  char drive = 0;                  // the upper-cased drive letter, 0 when none is given
+  bool from_root = false;          // the path begins with a separator
   std::vector<std::string> parts;  // never empty; a part may be empty
 };
 

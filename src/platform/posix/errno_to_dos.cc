@@ -13,9 +13,11 @@ namespace quillmar::posix {
 //                                of a path is found by the resolver before
 //                                any call is made.
 // ENOTDIR ENAMETOOLONG ELOOP     path_not_found
-// EINVAL                         seek_error on a seek, read_fault on a read,
-//                                write_fault on a write, path_not_found for a
-//                                name the file system cannot hold
+// EINVAL                         seek_error on a seek; access_denied on a
+//                                read or write (a file that does not take
+//                                that transfer, such as a cut through a
+//                                handle open for reading); path_not_found
+//                                for a name the file system cannot hold
 // ESPIPE EOVERFLOW               seek_error (no position, or one past 32 bits)
 // EACCES EPERM EISDIR            access_denied
 // ENOTEMPTY EBUSY                access_denied
@@ -32,7 +34,9 @@ namespace quillmar::posix {
 // EIO                            general_failure: the host does not say
 //                                whether the medium or the data failed
 // EPIPE                          write_fault (the reader has gone)
-// EBADF                          invalid_handle
+// EBADF                          access_denied on a read or write: the
+//                                handle is open, but not in that direction;
+//                                invalid_handle otherwise
 // ENOMEM                         insufficient_memory
 // ENOSYS EOPNOTSUPP EFAULT       invalid_function
 // anything else                  access_denied: a refusal we cannot name
@@ -51,9 +55,8 @@ DosError errno_to_dos(int host_error, HostCall call) {
         case HostCall::seek:
           return DosError::seek_error;
         case HostCall::read:
-          return DosError::read_fault;
         case HostCall::write:
-          return DosError::write_fault;
+          return DosError::access_denied;
         default:
           return DosError::path_not_found;
       }
@@ -93,7 +96,8 @@ DosError errno_to_dos(int host_error, HostCall call) {
     case EPIPE:
       return DosError::write_fault;
     case EBADF:
-      return DosError::invalid_handle;
+      return call == HostCall::read || call == HostCall::write ? DosError::access_denied
+                                                               : DosError::invalid_handle;
     case ENOMEM:
       return DosError::insufficient_memory;
     case ENOSYS:

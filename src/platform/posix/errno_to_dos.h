@@ -7,7 +7,17 @@ namespace quillmar::posix {
 
 // The kind of host call that failed: a few host errors mean different DOS
 // conditions depending on what was asked.
-enum class HostCall : std::uint8_t { look_up, list, open, create, remove, read, write, seek, close };
+enum class HostCall : std::uint8_t {
+  look_up,
+  list,
+  open,
+  create,
+  remove,
+  read,
+  write,
+  seek,
+  close
+};
 
 // The DOS extended error for a failed host call. The code the call itself
 // returns is `returned_error` of it.

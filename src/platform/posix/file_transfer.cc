@@ -52,7 +52,8 @@ DosError cut_at_host_offset(int fd) {
 
 DosResult<std::size_t> read_file(OpenFile& file, std::span<char> into) {
   if (!file.positioned) {
-    const ssize_t got = retry_on_interrupt([&] { return ::read(file.fd, into.data(), into.size()); });
+    const ssize_t got =
+        retry_on_interrupt([&] { return ::read(file.fd, into.data(), into.size()); });
     if (got < 0) return {errno_to_dos(errno, HostCall::read), 0};
     return {DosError::none, static_cast<std::size_t>(got)};
   }
@@ -76,9 +77,8 @@ DosResult<std::size_t> read_file(OpenFile& file, std::span<char> into) {
 DosResult<std::size_t> write_file(OpenFile& file, std::span<const char> bytes) {
   if (bytes.empty()) {
     if (!file.positioned) return {cut_at_host_offset(file.fd), 0};
-    if (retry_on_interrupt([&] {
-          return ::ftruncate(file.fd, static_cast<off_t>(file.position));
-        }) != 0) {
+    if (retry_on_interrupt(
+            [&] { return ::ftruncate(file.fd, static_cast<off_t>(file.position)); }) != 0) {
       return {errno_to_dos(errno, HostCall::write), 0};
     }
     return {DosError::none, 0};

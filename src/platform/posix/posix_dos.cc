@@ -30,9 +30,9 @@ Bytes joined(const std::vector<std::string>& arguments) {
 }  // namespace
 
 PosixDos::PosixDos(int argc, char** argv)
-    : PosixDos(argc > 1 ? std::vector<std::string>(argv + 1, argv + argc)
-                        : std::vector<std::string>{},
-               "") {}
+    : PosixDos(
+          argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{},
+          "") {}
 
 PosixDos::PosixDos(std::vector<std::string> arguments, std::string working_directory)
     : tail_(joined(arguments)), working_directory_(std::move(working_directory)) {}
@@ -59,7 +59,8 @@ int PosixDos::current_drive() { return drive_c; }
 
 DosResult<Bytes> PosixDos::current_directory(int drive) {
   if (drive != 0 && drive != drive_c + 1) return fail<Bytes>(DosError::invalid_drive);
-  if (!working_directory_.empty()) return {DosError::none, posix::dos_directory_of(working_directory_)};
+  if (!working_directory_.empty())
+    return {DosError::none, posix::dos_directory_of(working_directory_)};
   std::string buffer(256, '\0');
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
     if (errno != ERANGE) return fail<Bytes>(posix::errno_to_dos(errno, posix::HostCall::list));

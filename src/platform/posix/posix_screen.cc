@@ -14,8 +14,12 @@ std::string cursor_to(int row, int column) {
   return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
 }
 
-constexpr std::string_view save_cursor = "\x1b" "7";
-constexpr std::string_view restore_cursor = "\x1b" "8";
+constexpr std::string_view save_cursor =
+    "\x1b"
+    "7";
+constexpr std::string_view restore_cursor =
+    "\x1b"
+    "8";
 
 }  // namespace
 
@@ -24,7 +28,7 @@ ScreenInfo PosixDos::screen_info() { return assumed_screen; }
 void PosixDos::screen_put(int row, int column, char c) {
   console_.put(save_cursor);
   console_.put(cursor_to(row, column));
-  console_.put(c);
+  console_.put(std::string_view(&c, 1));
   console_.put(restore_cursor);
 }
 

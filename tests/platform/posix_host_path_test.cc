@@ -1,0 +1,210 @@
+// How DOS names land on the host: case, refusals by the host's own rules,
+// hidden names and the names new files get.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/posix/posix_dos.h"
+#include "platform/temporary_directory.h"
+
+namespace quillmar::testing {
+namespace {
+
+class PosixHostPath : public ::testing::Test {
+ protected:
+  // What the file opened under `name` holds, or its error's code.
+  std::string content_opened(std::string_view relative) {
+    const auto opened = dos_.open(directory_.dos(relative), Access::read_only);
+    if (!opened.ok()) return "error " + std::to_string(static_cast<int>(opened.error));
+    std::array<char, 64> buffer{};
+    const auto got = dos_.read(opened.value, buffer);
+    dos_.close(opened.value);
+    return std::string(buffer.data(), got.value);
+  }
+
+  std::vector<std::string> host_entries() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+  }
+
+  TemporaryDirectory directory_;
+  PosixDos dos_{{}, ""};
+};
+
+// Each host file holds its own name, so the content tells which one a DOS
+// name reached.
+TEST_F(PosixHostPath, NameReachesOneHostEntryRegardlessOfCase) {
+  struct Case {
+    std::vector<std::string> host_files;
+    const char* dos_name;
+    const char* reached;
+  };
+  const std::vector<Case> cases = {
+      {{"Data.Bin"}, "DATA.BIN", "Data.Bin"},
+      {{"data.bin"}, "data.bin", "data.bin"},
+      {{"NAME.TXT", "name.txt"}, "NAME.TXT", "NAME.TXT"},  // exact spelling wins
+      {{"NAME.TXT", "name.txt"}, "name.txt", "name.txt"},
+      {{"NAME.TXT", "name.txt"}, "Name.Txt", "NAME.TXT"},  // else the smallest
+      {{"name.txt", "Name.txt"}, "NAME.TXT", "Name.txt"},
+      {{"nAME.TXT", "name.TXT"}, "NAME.TXT", "nAME.TXT"},
+      {{"sub/File.txt"}, "SUB\\FILE.TXT", "sub/File.txt"},
+      {{"sub/File.txt"}, "SUB/FILE.TXT", "sub/File.txt"},
+      {{"Sub/sub/x"}, "SUB\\SUB\\X", "Sub/sub/x"},
+  };
+  for (const Case& c : cases) {
+    TemporaryDirectory fresh;
+    for (const std::string& file : c.host_files) {
+      std::filesystem::create_directories(std::filesystem::path(fresh.host(file)).parent_path());
+      fresh.make_file(file, file);
+    }
+    const auto opened = dos_.open(fresh.dos(c.dos_name), Access::read_only);
+    ASSERT_EQ(opened.error, DosError::none) << c.dos_name;
+    std::array<char, 64> buffer{};
+    const auto got = dos_.read(opened.value, buffer);
+    EXPECT_EQ(std::string(buffer.data(), got.value), c.reached) << c.dos_name;
+    EXPECT_EQ(dos_.close(opened.value), DosError::none);
+  }
+}
+
+TEST_F(PosixHostPath, MissingPartsAndBadNamesAreRefused) {
+  directory_.make_file("file.txt", "x");
+  directory_.make_directory("sub");
+  struct Case {
+    std::string name;
+    DosError error;
+  };
+  const std::vector<Case> cases = {
+      {directory_.dos("NONE.TXT"), DosError::file_not_found},
+      {directory_.dos("SUB\\NONE.TXT"), DosError::file_not_found},
+      {directory_.dos("NODIR\\FILE.TXT"), DosError::path_not_found},
+      {directory_.dos("FILE.TXT\\X"), DosError::path_not_found},
+      {directory_.dos("SUB\\\\FILE.TXT"), DosError::path_not_found},
+      {directory_.dos("SUB\\"), DosError::path_not_found},
+      {"C:\\", DosError::path_not_found},
+      {"D:" + directory_.dos("FILE.TXT").substr(2), DosError::path_not_found},
+      {directory_.dos("NONE.TXT") + std::string(1, '\0') + "X", DosError::file_not_found},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos_.open(c.name, Access::read_only).error, c.error) << c.name;
+    EXPECT_EQ(dos_.extended_error(), c.error) << c.name;
+  }
+  // The name ends at a NUL, as a DOS name does.
+  EXPECT_TRUE(
+      dos_.open(directory_.dos("FILE.TXT") + std::string(1, '\0') + "X", Access::read_only).ok());
+}
+
+// The program runs as the superuser in CI; the owner-write bit still decides.
+TEST_F(PosixHostPath, OwnerWriteBitClearIsReadOnlyForEveryUser) {
+  directory_.make_file("locked.lst", "kept", true);
+  const std::string name = directory_.dos("LOCKED.LST");
+  EXPECT_EQ(dos_.open(name, Access::write_only).error, DosError::access_denied);
+  EXPECT_EQ(dos_.open(name, Access::read_write).error, DosError::access_denied);
+  EXPECT_EQ(dos_.create(name).error, DosError::access_denied);
+  EXPECT_EQ(dos_.remove(name), DosError::access_denied);
+  EXPECT_EQ(directory_.read_file("locked.lst"), "kept");
+  EXPECT_EQ(content_opened("LOCKED.LST"), "kept");
+  const auto found = dos_.find_first(name, 0);
+  ASSERT_TRUE(found.ok());
+  EXPECT_EQ(found.value.attributes, attribute::read_only);
+}
+
+TEST_F(PosixHostPath, DirectoryIsRefusedAsAFileWhateverItsCase) {
+  directory_.make_directory("gfiles");
+  for (const Access access : {Access::read_only, Access::write_only, Access::read_write}) {
+    EXPECT_EQ(dos_.open(directory_.dos("GFILES"), access).error, DosError::access_denied);
+  }
+  EXPECT_EQ(dos_.remove(directory_.dos("GFILES")), DosError::access_denied);
+  EXPECT_TRUE(std::filesystem::is_directory(directory_.host("gfiles")));
+}
+
+TEST_F(PosixHostPath, DotNamesAreHidden) {
+  directory_.make_file(".secret", "s");
+  directory_.make_file("shown", "v");
+  const auto shown = dos_.find_first(directory_.dos("*"), 0);
+  ASSERT_TRUE(shown.ok());
+  EXPECT_EQ(shown.value.name, "SHOWN");
+  EXPECT_EQ(dos_.find_next().error, DosError::no_more_files);
+
+  const auto hidden = dos_.find_first(directory_.dos(".SECRET"), attribute::hidden);
+  ASSERT_TRUE(hidden.ok());
+  EXPECT_EQ(hidden.value.name, ".SECRET");
+  EXPECT_EQ(hidden.value.attributes, attribute::hidden);
+  EXPECT_EQ(hidden.value.size, 1u);
+}
+
+TEST_F(PosixHostPath, SearchFindsCaseVariantsOnceAsTheNameReachesThem) {
+  directory_.make_file("user.lst", "lower");
+  directory_.make_file("USER.LST", "upper!");
+  directory_.make_file("Other.Lst", "o");
+  std::vector<FoundFile> found;
+  for (auto f = dos_.find_first(directory_.dos("*.LST"), 0); f.ok(); f = dos_.find_next()) {
+    found.push_back(f.value);
+  }
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].name, "OTHER.LST");
+  EXPECT_EQ(found[1].name, "USER.LST");
+  EXPECT_EQ(found[1].size, 6u);
+}
+
+TEST_F(PosixHostPath, NewFileGetsTheNameAsWrittenAndOldOneKeepsItsOwn) {
+  directory_.make_file("old.txt", "old");
+  for (const char* relative : {"NEW.TXT", "OLD.TXT"}) {
+    const auto created = dos_.create(directory_.dos(relative));
+    ASSERT_TRUE(created.ok()) << relative;
+    EXPECT_EQ(dos_.close(created.value), DosError::none);
+  }
+  EXPECT_EQ(host_entries(), (std::vector<std::string>{"NEW.TXT", "old.txt"}));
+  EXPECT_EQ(directory_.read_file("old.txt"), "");
+}
+
+TEST_F(PosixHostPath, RelativeNamesStartInTheWorkingDirectory) {
+  directory_.make_directory("Work");
+  directory_.make_file("Work/report.txt", "r");
+  PosixDos dos({}, directory_.host("Work"));
+  EXPECT_EQ(dos.current_directory(0).value, posix::dos_directory_of(directory_.path()) + "\\WORK");
+  EXPECT_TRUE(dos.open("REPORT.TXT", Access::read_only).ok());
+  EXPECT_TRUE(dos.open("C:REPORT.TXT", Access::read_only).ok());
+  EXPECT_EQ(dos.open("C:\\REPORT.TXT", Access::read_only).error, DosError::file_not_found);
+}
+
+TEST(PosixDosDirectory, HostDirectoriesAreWrittenAsDosWritesThem) {
+  struct Case {
+    const char* host;
+    const char* dos;
+  };
+  for (const Case& c : {Case{"/", ""}, Case{"/home", "HOME"}, Case{"/bbs/gFiles/", "BBS\\GFILES"},
+                        Case{"/a.b/c d", "A.B\\C D"}}) {
+    EXPECT_EQ(posix::dos_directory_of(c.host), c.dos) << c.host;
+    EXPECT_EQ(PosixDos({}, c.host).current_directory(3).value, c.dos) << c.host;
+  }
+}
+
+TEST(PosixDosProcess, CommandTailIsTheArgumentsJoinedBySpaces) {
+  EXPECT_EQ(PosixDos({}, "").command_tail(), "");
+  EXPECT_EQ(PosixDos({"C:\\BBS\\"}, "").command_tail(), "C:\\BBS\\");
+  EXPECT_EQ(PosixDos({"a", "", "b c"}, "").command_tail(), "a  b c");
+  const std::string long_argument(300, 'x');
+  EXPECT_EQ(PosixDos({long_argument}, "").command_tail(), long_argument);
+
+  std::array<std::string, 3> words = {"quillmar", "c:\\bbs\\", "x"};
+  std::array<char*, 3> argv = {words[0].data(), words[1].data(), words[2].data()};
+  EXPECT_EQ(PosixDos(3, argv.data()).command_tail(), "c:\\bbs\\ x");
+}
+
+TEST(PosixDosProcess, VersionAndLoadSegmentAreFixedForTheRun) {
+  PosixDos first({}, "");
+  PosixDos second({}, "");
+  EXPECT_EQ(first.version(), (DosVersion{5, 0}));
+  EXPECT_EQ(first.load_segment(), second.load_segment());
+}
+
+}  // namespace
+}  // namespace quillmar::testing
