@@ -1,7 +1,6 @@
 #include "formats/text_report.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "console/dos_failure.h"
@@ -79,7 +78,7 @@ void TextReport::append_with_write_out(std::string_view bytes, const CallSite& s
     // A full buffer goes out only when one more byte arrives for it.
     if (fill_ == buffer_.size()) write_out(site);
     const std::size_t count = std::min(bytes.size(), buffer_.size() - fill_);
-    std::memcpy(buffer_.data() + fill_, bytes.data(), count);
+    std::copy_n(bytes.data(), count, buffer_.data() + fill_);
     fill_ += count;
     bytes.remove_prefix(count);
   }

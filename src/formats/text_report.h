@@ -5,9 +5,9 @@
 // which cuts it to length 0 before writing.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 #include "console/run_error.h"
@@ -46,7 +46,7 @@ class TextReport {
   // way through a write-out.
   void append(std::string_view bytes, const CallSite& site) {
     if (bytes.size() <= buffer_.size() - fill_) {
-      std::memcpy(buffer_.data() + fill_, bytes.data(), bytes.size());
+      std::copy_n(bytes.data(), bytes.size(), buffer_.data() + fill_);
       fill_ += bytes.size();
     } else {
       append_with_write_out(bytes, site);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "common/records.h"
@@ -163,6 +164,7 @@ struct FailureRow {
   const char* name;
   std::function<void(FakeDos&)> setup;
   std::uint8_t error;
+  friend void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class FailureRowTest : public ConversionRunTest, public testing::WithParamInterface<FailureRow> {};

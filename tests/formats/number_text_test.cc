@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace quillmar {
 namespace {
 
 struct NumberCase {
   float value;
   const char* text;
+  friend void PrintTo(const NumberCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 };
 
 class NumberTextTest : public testing::TestWithParam<NumberCase> {};

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -78,6 +79,7 @@ class FakeWorld final : public DosWorld {
 struct WorldKind {
   std::string label;
   std::function<std::unique_ptr<DosWorld>()> make;
+  friend void PrintTo(const WorldKind& kind, std::ostream* out) { *out << kind.label; }
 };
 
 }  // namespace quillmar::testing
