@@ -13,10 +13,11 @@ void report_failure(Dos& dos, Console& console, const RunFailure& failure) {
 
 int exit_status(const std::optional<RunFailure>& last) {
   if (!last) return 0;
-  return last->number() == 0 ? 1 : last->number();
+  return last->number() == error::internal_failure ? 1 : last->number();
 }
 
-int end_run(Dos& dos, Console& console, Channels& channels, std::optional<RunFailure> last) {
+int end_run(Dos& dos, Console& console, Channels& channels, bool both_console,
+            std::optional<RunFailure> last) {
   while (channels.any_open()) {
     try {
       channels.close_next();
@@ -25,7 +26,7 @@ int end_run(Dos& dos, Console& console, Channels& channels, std::optional<RunFai
       last = failure;
     }
   }
-  if (last && both_handles_are_console(dos)) {
+  if (last && both_console) {
     console.hand_over_cursor();
     key_wait(dos);
     console.take_back_cursor();
@@ -33,6 +34,18 @@ int end_run(Dos& dos, Console& console, Channels& channels, std::optional<RunFai
   console.give_back();
   dos.give_back_state();
   return exit_status(last);
+}
+
+void end_run_from_outside(Dos& dos, Console& console, Channels& channels) {
+  while (channels.any_open()) {
+    try {
+      channels.close_next();
+    } catch (const RunFailure&) {
+      // The channel is given up all the same; the others still get closed.
+    }
+  }
+  console.give_back();
+  dos.give_back_state();
 }
 
 }  // namespace quillmar

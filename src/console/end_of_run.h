@@ -11,7 +11,8 @@
 
 namespace quillmar {
 
-// Writes the run-failure report for `failure` at the console's cursor.
+// Writes the run-failure report for `failure` at the console's cursor; the
+// console's cursor then stands where the report left the screen's.
 void report_failure(Dos& dos, Console& console, const RunFailure& failure);
 
 // The exit status after `last`: 0 when the run did not fail, else the error
@@ -20,8 +21,15 @@ int exit_status(const std::optional<RunFailure>& last);
 
 // Closes every open channel (a failure while closing is reported and becomes
 // the last failure; the closing goes on), makes the key wait when the run
-// failed and both standard handles are the console, gives the screen and
-// the process state back, and returns the exit status.
-int end_run(Dos& dos, Console& console, Channels& channels, std::optional<RunFailure> last);
+// failed and `both_console` (standard input and output were both the console
+// at start), gives the screen and the process state back, and returns the
+// exit status.
+int end_run(Dos& dos, Console& console, Channels& channels, bool both_console,
+            std::optional<RunFailure> last);
+
+// The end of a run that is ended from outside: every open channel closed
+// with its buffered bytes written (a failure there is not reported: the
+// run is over), the screen and the process state given back.
+void end_run_from_outside(Dos& dos, Console& console, Channels& channels);
 
 }  // namespace quillmar

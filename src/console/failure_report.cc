@@ -27,7 +27,7 @@ constexpr std::array<std::pair<std::uint8_t, std::string_view>, 21> messages{{
     {error::disk_media_error, "Disk-media error"},
     {error::path_file_access_error, "Path/File access error"},
     {error::path_not_found, "Path not found"},
-    {0, "String space corrupt"},
+    {error::internal_failure, "String space corrupt"},
 }};
 
 void put(Dos& dos, std::string_view text) {

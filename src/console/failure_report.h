@@ -13,7 +13,7 @@ namespace quillmar {
 inline constexpr std::string_view module_name = "QUILLMAR";
 
 // The text of an error number, "Unprintable error" when it has none, and
-// "String space corrupt" for the internal failure (number 0).
+// "String space corrupt" for the internal failure.
 std::string_view message_text(std::uint8_t number);
 
 // CR LF, the message, " in module QUILLMAR at address SSSS:OOOO", CR LF.

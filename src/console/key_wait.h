@@ -6,7 +6,8 @@
 
 namespace quillmar {
 
-// Both standard input and standard output are the console.
+// Both standard input and standard output are the console: each is a
+// character device flagged as console input or console output.
 bool both_handles_are_console(Dos& dos);
 
 // "Hit any key to return to system", a pause, then one fresh key: keys typed

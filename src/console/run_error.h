@@ -13,6 +13,8 @@ namespace quillmar {
 
 // Error numbers of the run and their meanings.
 namespace error {
+// Not a number of the message table: the run's own bookkeeping is damaged.
+inline constexpr std::uint8_t internal_failure = 0;
 inline constexpr std::uint8_t illegal_function_call = 5;
 inline constexpr std::uint8_t out_of_memory = 7;
 inline constexpr std::uint8_t out_of_string_space = 14;
@@ -59,7 +61,7 @@ class CallSite {
 // The offset shown for a call site: fixed per site, the same in every run.
 std::uint16_t call_site_offset(const CallSite& site);
 
-// A raised run-time error. `number` 0 is the internal failure.
+// A raised run-time error, or the internal failure.
 class RunFailure : public std::exception {
  public:
   RunFailure(std::uint8_t number, const CallSite& site)

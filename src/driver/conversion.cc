@@ -9,6 +9,9 @@
 namespace quillmar {
 
 std::int32_t percentage(std::int32_t bytes_read, std::int32_t list_length) {
+  // The list was measured non-empty, but it can be cut by another program
+  // before its length is taken; nothing has been read of it then.
+  if (list_length == 0) return 0;
   const std::int64_t numerator = std::int64_t{bytes_read} * 100;
   const std::int64_t denominator = list_length;
   std::int64_t quotient = numerator / denominator;
@@ -48,13 +51,16 @@ void convert(Dos& dos, Console& console, Channels& channels) {
   print_progress_caption(console);
 
   float record_counter = 0.0f;
-  std::int32_t bytes_read = 0;
+  // Signed 32-bit like the list length; summed unsigned so that it wraps
+  // rather than overflows on a list past 2 GiB.
+  std::uint32_t bytes_read = 0;
   UserRecord record;
   while (!list.end_of_file() && list.read_position() != list.file_length()) {
     record_counter += 1.0f;
     list.read_record(record);
-    bytes_read += static_cast<std::int32_t>(record.length);
-    progress_update(console, percentage(bytes_read, list_length), record_counter);
+    bytes_read += static_cast<std::uint32_t>(record.length);
+    const std::int32_t share = percentage(static_cast<std::int32_t>(bytes_read), list_length);
+    progress_update(console, share, record_counter);
 
     // Each line goes out as soon as its field is decoded, so a record too
     // short for a field keeps the lines before it in the report.

@@ -1,8 +1,10 @@
 // Quillmar: turns a board's USER.LST into the text listing USERLIST.TXT.
 #include "driver/run.h"
 #include "platform/posix/posix_dos.h"
+#include "platform/posix/terminable_dos.h"
 
 int main(int argc, char** argv) {
-  quillmar::PosixDos dos(argc, argv);
+  quillmar::PosixDos host(argc, argv);
+  quillmar::posix::TerminableDos dos(host);
   return quillmar::run(dos);
 }

@@ -1,11 +1,13 @@
 #include "driver/run.h"
 
+#include <exception>
 #include <new>
 #include <optional>
 
 #include "console/console.h"
 #include "console/end_of_run.h"
 #include "console/failure_report.h"
+#include "console/key_wait.h"
 #include "driver/conversion.h"
 #include "formats/channels.h"
 
@@ -22,10 +24,12 @@ int run(Dos& dos) {
     write_start_up_failure_report(dos, "Requires DOS 2.10 or later");
     return start_up_failure_status;
   }
+  const bool both_console = both_handles_are_console(dos);
   dos.take_over_state();
 
   Console console(dos);
   Channels channels;
+  dos.set_termination_hook([&] { end_run_from_outside(dos, console, channels); });
   std::optional<RunFailure> last;
   try {
     convert(dos, console, channels);
@@ -33,9 +37,14 @@ int run(Dos& dos) {
     last = failure;
   } catch (const std::bad_alloc&) {
     last = RunFailure(error::out_of_string_space, CallSite::current());
+  } catch (const std::exception&) {
+    // Nothing of the program throws anything else: its own state is broken.
+    last = RunFailure(error::internal_failure, CallSite::current());
   }
   if (last) report_failure(dos, console, *last);
-  return end_run(dos, console, channels, last);
+  const int status = end_run(dos, console, channels, both_console, last);
+  dos.set_termination_hook({});
+  return status;
 }
 
 }  // namespace quillmar

@@ -38,7 +38,7 @@ std::int32_t UserList::file_length(const CallSite& site) {
 
 void UserList::read_record(UserRecord& record, const CallSite& site) {
   const ReadResult read =
-      dos_->read_at(handle_, static_cast<std::uint32_t>(position_), record.bytes);
+      dos_->read_at(handle_, position_, record.bytes);
   if (read.seek_error != DosError::none) {
     raise_if_device_level(*dos_, read.seek_error, site);
     raise_failure(error::bad_record_number, site);
@@ -50,7 +50,7 @@ void UserList::read_record(UserRecord& record, const CallSite& site) {
         site);
   }
   record.length = read.count;
-  position_ += static_cast<std::int32_t>(read.count);
+  position_ += static_cast<std::uint32_t>(read.count);
   short_read_ = read.count < user_record_size;
 }
 

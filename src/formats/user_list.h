@@ -21,7 +21,7 @@ class UserList {
   // True once a read returned fewer bytes than a whole record.
   bool end_of_file() const { return short_read_; }
   // The offset of the next byte to read: the bytes read so far.
-  std::int32_t read_position() const { return position_; }
+  std::int32_t read_position() const { return static_cast<std::int32_t>(position_); }
   // The file's length now, as the host reports it at this moment.
   std::int32_t file_length(const CallSite& site = CallSite::current());
   // The next record from the read position: 2089 bytes, fewer at the end
@@ -34,7 +34,9 @@ class UserList {
   Dos* dos_;
   Handle handle_;
   bool open_ = true;
-  std::int32_t position_ = 0;
+  // Kept unsigned so that a list past 2 GiB wraps as the signed 32-bit
+  // position does, without overflow.
+  std::uint32_t position_ = 0;
   bool short_read_ = false;
 };
 

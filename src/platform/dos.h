@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -217,6 +218,18 @@ class Dos {
   // settings) and gives it back; `give_back_state` is safe to call twice.
   virtual void take_over_state() = 0;
   virtual void give_back_state() = 0;
+
+  // --- Ending from outside ---
+
+  // What the program does when the process is ended from outside (on the
+  // host, a termination or hang-up signal): close its channels with their
+  // buffered bytes and give the console and the process state back. The
+  // platform never runs it asynchronously: it runs it once, at the start of
+  // its next call other than `write` and `close` (those are made while a
+  // channel's bytes are on their way), and then ends the process as it was
+  // asked to. An empty hook, the default, lets the process end at once. A
+  // platform that cannot be ended from outside keeps nothing.
+  virtual void set_termination_hook(std::function<void()> hook) { static_cast<void>(hook); }
 };
 
 }  // namespace quillmar

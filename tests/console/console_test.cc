@@ -102,13 +102,39 @@ TEST_F(ScreenConsoleTest, ColumnMoveOutsideTheScreenFails) {
   EXPECT_EQ(console.column(), 40);
 }
 
+TEST_F(ScreenConsoleTest, AColumnMoveAsTheFirstOperationHidesTheCursor) {
+  use_screen(25, 80, 5, 1);
+  Console console(dos);
+  EXPECT_TRUE(dos.cursor_visible());
+  console.column_move(11);
+  EXPECT_FALSE(dos.cursor_visible());
+  console.write_characters("  0%");
+  console.column_move(17);
+  console.write_number(1.0f);
+  EXPECT_EQ(dos.screen_row(5).substr(10, 10), "  0%   1  ");
+}
+
+TEST(StreamConsoleTest, TheFitCheckUsesTheWidthTheScreenReports) {
+  FakeDos dos;
+  dos.set_screen(25, 40, 1, 1);
+  Console console(dos);
+  ASSERT_EQ(console.mode(), Console::Mode::stream);
+  EXPECT_EQ(console.width(), 40);
+  console.write_text(std::string(30, 'b'));
+  console.write_text(std::string(10, 'c'));  // columns 31 to 40: fits
+  console.write_text("d");                   // column 41: a line end first
+  console.give_back();
+  EXPECT_EQ(dos.stream_bytes(), std::string(30, 'b') + std::string(10, 'c') + "\r\nd");
+}
+
 TEST(StreamConsoleTest, ProgressGoesOutAsAStreamWithFitChecksBeforeCounters) {
   FakeDos dos;
   dos.set_screen(25, 80, 1, 1);
   Console console(dos);
   ASSERT_EQ(console.mode(), Console::Mode::stream);
   print_progress_caption(console);
-  for (int i = 1; i <= 3; ++i) progress_update(console, i == 3 ? 100 : i * 33 + (i == 2), static_cast<float>(i));
+  for (int i = 1; i <= 3; ++i)
+    progress_update(console, i == 3 ? 100 : i * 33 + (i == 2), static_cast<float>(i));
   console.line_end();
   console.give_back();
   EXPECT_EQ(dos.stream_bytes(), "Reading :      -  33% 1  67% 2 100% 3 \r\n");

@@ -41,6 +41,8 @@ TEST(PercentageTest, ExactProductWithoutOverflow) {
   EXPECT_EQ(percentage(1073741823, 2147483647), 50);
   // A list that grew while it was read goes past 100.
   EXPECT_EQ(percentage(4178, 2089), 200);
+  // A list cut to nothing under the run divides by nothing.
+  EXPECT_EQ(percentage(2089, 0), 0);
 }
 
 }  // namespace

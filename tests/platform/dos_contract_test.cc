@@ -204,13 +204,44 @@ TEST_P(DosContract, SearchFindsOrdinaryAndReadOnlyFilesOnly) {
   ASSERT_EQ(locked.error, DosError::none);
   EXPECT_NE(locked.value.attributes & attribute::read_only, 0);
 
-  EXPECT_EQ(dos().find_first(name(".HIDDEN.TXT"), 0).error, DosError::file_not_found);
-  const auto hidden = dos().find_first(name(".HIDDEN.TXT"), attribute::hidden);
-  ASSERT_EQ(hidden.error, DosError::none);
-  EXPECT_NE(hidden.value.attributes & attribute::hidden, 0);
+  // The hidden file is found only when asked for, under whatever name the
+  // platform knows it by.
+  std::vector<FoundFile> with_hidden;
+  for (auto found = dos().find_first(name("*.*"), attribute::hidden); found.ok();
+       found = dos().find_next()) {
+    with_hidden.push_back(found.value);
+  }
+  ASSERT_EQ(with_hidden.size(), 4u);
+  EXPECT_EQ(
+      std::ranges::count_if(
+          with_hidden, [](const FoundFile& f) { return (f.attributes & attribute::hidden) != 0; }),
+      1);
 
   EXPECT_EQ(dos().find_first(name("SUB.TXT"), 0).error, DosError::file_not_found);
   EXPECT_EQ(dos().find_first(name("NONE.TXT"), 0).error, DosError::file_not_found);
+}
+
+// The search matches names as DOS does, in the 8 + 3 form of a directory
+// entry: a `*` ends its field, a `?` matches the padding too.
+TEST_P(DosContract, SearchMatchesInTheShortNameForm) {
+  for (const char* file : {"USER.LST", "USERLIST.TXT", "README", "USERS.LST"}) {
+    world_->make_file(file, "x");
+  }
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> found;
+  };
+  const std::vector<Case> cases = {
+      {"USER.LST", {"USER.LST"}},
+      {"user.lst", {"USER.LST"}},
+      {"USER?.LST", {"USER.LST", "USERS.LST"}},
+      {"*", {"README"}},
+      {"U*X.*", {"USER.LST", "USERLIST.TXT", "USERS.LST"}},
+      {"*.L?", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(found_names(c.pattern, 0), c.found) << c.pattern;
+  }
 }
 
 TEST_P(DosContract, FilesGetHandlesFromFiveAndUnknownHandlesAreRefused) {

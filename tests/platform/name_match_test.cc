@@ -7,31 +7,33 @@
 namespace quillmar::posix {
 namespace {
 
-TEST(NameMatch, PatternsMatchWithoutRegardToCase) {
-  struct Case {
-    const char* pattern;
-    const char* name;
-    bool matches;
-  };
-  const Case cases[] = {
-      {"USER.LST", "user.lst", true},   {"USER.LST", "USER.LST", true},
-      {"USER.LST", "USER.LS", false},   {"USER.LST", "USER.LSTX", false},
-      {"*", "anything", true},          {"*", "", true},
-      {"*.TXT", "a.txt", true},         {"*.TXT", "a.txt.bak", false},
-      {"A*B", "AxxxB", true},           {"A*B", "AxxxBx", false},
-      {"A*B*C", "AbBcBC", true},        {"?SER.LST", "user.lst", true},
-      {"USER?.LST", "USER.LST", false}, {"\xE1X", "\xE1x", true},
-      {"\xE1", "\xC1", false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(matches_pattern(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
-  }
-}
-
 TEST(NameMatch, OnlyAsciiLettersChangeCase) {
   EXPECT_EQ(upper_case("abz{`@\xE1"), "ABZ{`@\xE1");
   EXPECT_TRUE(same_name("Quill.Mar", "QUILL.MAR"));
   EXPECT_FALSE(same_name("QUILL", "QUILLS"));
+}
+
+TEST(NameMatch, PartPicksTheBestAnswerThenTheSmallestHostName) {
+  const std::vector<std::string> names = {"user.lst",       "User.Lst",      "longdirectoryB",
+                                          "longdirectoryA", "LONGDIRE.CTO2", "a.b.c",
+                                          "ABC~547F.C"};
+  struct Case {
+    const char* part;
+    std::vector<std::string> best_first;
+  };
+  const Case cases[] = {
+      {"user.lst", {"user.lst", "User.Lst"}},
+      {"USER.LST", {"User.Lst", "user.lst"}},
+      {"longdire.cto", {"LONGDIRE.CTO2", "longdirectoryA", "longdirectoryB"}},
+      {"LON~25B0", {"longdirectoryB"}},
+      {"ABC~547F.C", {"ABC~547F.C", "a.b.c"}},
+      {"NONE", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(answering(names, c.part), c.best_first) << c.part;
+  }
+  EXPECT_EQ(answer_of("a.b.c", "abc~547f.c"), Answer::by_dos_form);
+  EXPECT_EQ(answer_of("longdirectoryB", "LON~25B0"), Answer::by_fallback_form);
 }
 
 TEST(DosNameSplit, DriveRootAndParts) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/dos_form.h"
 #include "platform/posix/posix_dos.h"
 #include "platform/temporary_directory.h"
 
@@ -133,14 +134,17 @@ TEST_F(PosixHostPath, DotNamesAreHidden) {
   EXPECT_EQ(shown.value.name, "SHOWN");
   EXPECT_EQ(dos_.find_next().error, DosError::no_more_files);
 
-  const auto hidden = dos_.find_first(directory_.dos(".SECRET"), attribute::hidden);
+  // A leading dot cannot be shaped, so the hidden file is found under its
+  // fallback form.
+  const auto hidden = dos_.find_first(directory_.dos("SEC~*"), attribute::hidden);
   ASSERT_TRUE(hidden.ok());
-  EXPECT_EQ(hidden.value.name, ".SECRET");
+  EXPECT_EQ(hidden.value.name, posix::fallback_form(".secret"));
   EXPECT_EQ(hidden.value.attributes, attribute::hidden);
   EXPECT_EQ(hidden.value.size, 1u);
+  EXPECT_EQ(content_opened(hidden.value.name), "s");
 }
 
-TEST_F(PosixHostPath, SearchFindsCaseVariantsOnceAsTheNameReachesThem) {
+TEST_F(PosixHostPath, SearchFindsCaseVariantsUnderNamesThatReachThem) {
   directory_.make_file("user.lst", "lower");
   directory_.make_file("USER.LST", "upper!");
   directory_.make_file("Other.Lst", "o");
@@ -148,10 +152,13 @@ TEST_F(PosixHostPath, SearchFindsCaseVariantsOnceAsTheNameReachesThem) {
   for (auto f = dos_.find_first(directory_.dos("*.LST"), 0); f.ok(); f = dos_.find_next()) {
     found.push_back(f.value);
   }
-  ASSERT_EQ(found.size(), 2u);
+  ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[0].name, "OTHER.LST");
   EXPECT_EQ(found[1].name, "USER.LST");
   EXPECT_EQ(found[1].size, 6u);
+  // The spelling that lost USER.LST keeps a name of its own.
+  EXPECT_EQ(found[2].name, posix::fallback_form("user.lst"));
+  EXPECT_EQ(found[2].size, 5u);
 }
 
 TEST_F(PosixHostPath, NewFileGetsTheNameAsWrittenAndOldOneKeepsItsOwn) {

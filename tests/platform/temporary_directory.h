@@ -20,7 +20,9 @@ namespace quillmar::testing {
 class TemporaryDirectory {
  public:
   TemporaryDirectory() {
-    std::string pattern = "/tmp/quillmar-posix-XXXXXX";
+    // Eight letters and digits, so the DOS form is the name upper-cased and
+    // no other test's directory takes it from this one while both exist.
+    std::string pattern = "/tmp/QPXXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }

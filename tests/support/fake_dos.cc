@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "dos_error_name.h"
-#include "dos_wildcard.h"
+#include "platform/dos_wildcard.h"
 
 namespace quillmar {
 namespace {
@@ -83,7 +83,7 @@ void FakeDos::set_console(bool input_is_console, bool output_is_console) {
 
 DosResult<Handle> FakeDos::open(std::string_view name, Access access) {
   std::string line = "open " + Bytes(name) + " " + access_code(access);
-  if (const auto failure = faults_.enter(Call::open)) return {refuse(std::move(line), *failure)};
+  if (const auto failure = enter(Call::open)) return {refuse(std::move(line), *failure)};
   if (!free_handle()) return {refuse(std::move(line), DosError::too_many_open_files)};
   const FakeLocation place = files_.locate(name);
   if (place.error != DosError::none) return {refuse(std::move(line), place.error)};
@@ -100,7 +100,7 @@ DosResult<Handle> FakeDos::open(std::string_view name, Access access) {
 
 DosResult<Handle> FakeDos::create(std::string_view name) {
   std::string line = "create " + Bytes(name);
-  if (const auto failure = faults_.enter(Call::create)) return {refuse(std::move(line), *failure)};
+  if (const auto failure = enter(Call::create)) return {refuse(std::move(line), *failure)};
   if (!free_handle()) return {refuse(std::move(line), DosError::too_many_open_files)};
   const FakeLocation place = files_.locate(name);
   if (place.error != DosError::none) return {refuse(std::move(line), place.error)};
@@ -124,7 +124,7 @@ DosResult<Handle> FakeDos::create(std::string_view name) {
 DosError FakeDos::close(Handle handle) {
   std::string line = "close " + number(handle);
   const bool known = channels_.erase(handle) != 0;
-  if (const auto failure = faults_.enter(Call::close)) return refuse(std::move(line), *failure);
+  if (const auto failure = enter(Call::close)) return refuse(std::move(line), *failure);
   if (!known) return refuse(std::move(line), DosError::invalid_handle);
   log_.push_back(std::move(line));
   return DosError::none;
@@ -132,7 +132,7 @@ DosError FakeDos::close(Handle handle) {
 
 DosResult<std::size_t> FakeDos::read(Handle handle, std::span<char> into) {
   std::string line = "read " + number(handle) + " " + number(into.size());
-  if (const auto failure = faults_.enter(Call::read)) return {refuse(std::move(line), *failure)};
+  if (const auto failure = enter(Call::read)) return {refuse(std::move(line), *failure)};
   Channel* open = channel(handle);
   if (open == nullptr) return {refuse(std::move(line), DosError::invalid_handle)};
   if (open->access == Access::write_only) return {refuse(std::move(line), DosError::access_denied)};
@@ -147,7 +147,7 @@ DosResult<std::size_t> FakeDos::read(Handle handle, std::span<char> into) {
 
 DosResult<std::size_t> FakeDos::write(Handle handle, std::span<const char> bytes) {
   std::string line = "write " + number(handle) + " " + number(bytes.size());
-  if (const auto failure = faults_.enter(Call::write)) return {refuse(std::move(line), *failure)};
+  if (const auto failure = enter(Call::write)) return {refuse(std::move(line), *failure)};
   Channel* open = channel(handle);
   if (open == nullptr) return {refuse(std::move(line), DosError::invalid_handle)};
   if (open->access == Access::read_only) return {refuse(std::move(line), DosError::access_denied)};
@@ -167,7 +167,7 @@ DosResult<std::size_t> FakeDos::write(Handle handle, std::span<const char> bytes
 
 DosResult<std::uint32_t> FakeDos::seek(Handle handle, std::uint32_t position) {
   std::string line = "seek " + number(handle) + " " + number(position);
-  if (const auto failure = faults_.enter(Call::seek)) return {refuse(std::move(line), *failure)};
+  if (const auto failure = enter(Call::seek)) return {refuse(std::move(line), *failure)};
   Channel* open = channel(handle);
   if (open == nullptr) return {refuse(std::move(line), DosError::invalid_handle)};
   open->position = position;
@@ -177,7 +177,7 @@ DosResult<std::uint32_t> FakeDos::seek(Handle handle, std::uint32_t position) {
 
 DosResult<std::uint32_t> FakeDos::seek_to_end(Handle handle) {
   std::string line = "seek_to_end " + number(handle);
-  if (const auto failure = faults_.enter(Call::seek_to_end)) {
+  if (const auto failure = enter(Call::seek_to_end)) {
     return {refuse(std::move(line), *failure)};
   }
   Channel* open = channel(handle);
@@ -191,7 +191,7 @@ ReadResult FakeDos::read_at(Handle handle, std::uint32_t position, std::span<cha
   const std::string line =
       "read_at " + number(handle) + " " + number(position) + " " + number(into.size());
   ReadResult result;
-  if (const auto failure = faults_.enter(Call::read_at_seek)) {
+  if (const auto failure = enter(Call::read_at_seek)) {
     result.seek_error = refuse(line, *failure, "seek ");
     return result;
   }
@@ -201,7 +201,7 @@ ReadResult FakeDos::read_at(Handle handle, std::uint32_t position, std::span<cha
     return result;
   }
   open->position = position;
-  if (const auto failure = faults_.enter(Call::read_at_read)) {
+  if (const auto failure = enter(Call::read_at_read)) {
     result.read_error = refuse(line, *failure, "read ");
     return result;
   }
@@ -220,7 +220,7 @@ ReadResult FakeDos::read_at(Handle handle, std::uint32_t position, std::span<cha
 
 DosResult<std::uint32_t> FakeDos::file_length(Handle handle) {
   std::string line = "file_length " + number(handle);
-  if (const auto failure = faults_.enter(Call::file_length)) {
+  if (const auto failure = enter(Call::file_length)) {
     return {refuse(std::move(line), *failure)};
   }
   Channel* open = channel(handle);
@@ -233,7 +233,7 @@ DosResult<FoundFile> FakeDos::find_first(std::string_view pattern, std::uint8_t 
   std::string line = "find_first " + Bytes(pattern) + " " + number(attributes);
   search_.clear();
   search_next_ = 0;
-  if (const auto failure = faults_.enter(Call::find_first)) {
+  if (const auto failure = enter(Call::find_first)) {
     return {refuse(std::move(line), *failure)};
   }
   const FakeLocation place = files_.locate(pattern);
@@ -253,8 +253,7 @@ DosResult<FoundFile> FakeDos::find_first(std::string_view pattern, std::uint8_t 
 
 DosResult<FoundFile> FakeDos::find_next() {
   std::string line = "find_next";
-  if (const auto failure = faults_.enter(Call::find_next))
-    return {refuse(std::move(line), *failure)};
+  if (const auto failure = enter(Call::find_next)) return {refuse(std::move(line), *failure)};
   if (search_next_ >= search_.size()) return {refuse(std::move(line), DosError::no_more_files)};
   log_.push_back(std::move(line));
   return {DosError::none, search_[search_next_++]};
@@ -262,7 +261,7 @@ DosResult<FoundFile> FakeDos::find_next() {
 
 DosError FakeDos::remove(std::string_view name) {
   std::string line = "remove " + Bytes(name);
-  if (const auto failure = faults_.enter(Call::remove)) return refuse(std::move(line), *failure);
+  if (const auto failure = enter(Call::remove)) return refuse(std::move(line), *failure);
   const FakeLocation place = files_.locate(name);
   if (place.error != DosError::none) return refuse(std::move(line), place.error);
   if (place.is_root()) return refuse(std::move(line), DosError::access_denied);
@@ -283,7 +282,7 @@ DosError FakeDos::extended_error() {
 
 DosResult<Bytes> FakeDos::current_directory(int drive) {
   std::string line = "current_directory " + std::to_string(drive);
-  if (const auto failure = faults_.enter(Call::current_directory)) {
+  if (const auto failure = enter(Call::current_directory)) {
     return {refuse(std::move(line), *failure)};
   }
   const int index = drive == 0 ? files_.current_drive() : drive - 1;
@@ -299,17 +298,25 @@ DeviceInfo FakeDos::device_info(Handle handle) {
   return it == device_info_.end() ? DeviceInfo{} : it->second;
 }
 
+void FakeDos::direct_console_output(char c) {
+  console_.direct_output(c);
+  if (device_info(standard_output).console_output) teletype(c);
+}
+
 void FakeDos::console_flush() {
+  act_on_termination();
   console_.flush();
   note(Event::Kind::console_flush);
 }
 
 void FakeDos::pause() {
+  act_on_termination();
   console_.pause();
   note(Event::Kind::pause);
 }
 
 void FakeDos::flush_keyboard_and_read_key() {
+  act_on_termination();
   console_.flush_keyboard_and_read_key();
   note(Event::Kind::key_wait);
 }
@@ -352,6 +359,50 @@ DosError FakeDos::refuse(std::string line, InjectedFailure failure, std::string_
 
 void FakeDos::note(Event::Kind kind) {
   events_.push_back(Event{kind, console_.stdout_bytes().size(), log_.size()});
+}
+
+std::optional<InjectedFailure> FakeDos::enter(Call call) {
+  if (terminate_at_ != 0 && faults_.total_calls() + 1 == terminate_at_) termination_asked_ = true;
+  // A write or a close is made while a channel's bytes are on their way.
+  if (call != Call::write && call != Call::close) act_on_termination();
+  return faults_.enter(call);
+}
+
+void FakeDos::act_on_termination() {
+  if (!termination_asked_ || terminating_) return;
+  terminating_ = true;
+  if (hook_) hook_();
+  terminated_ = true;
+  note(Event::Kind::terminated);
+  throw Terminated{};
+}
+
+void FakeDos::teletype(char c) {
+  ScreenInfo at = screen_.info();
+  const auto next_row = [&] {
+    if (at.cursor_row >= at.rows) {
+      screen_.scroll_up(1, at.rows);
+    } else {
+      ++at.cursor_row;
+    }
+  };
+  switch (c) {
+    case '\a':
+      return;
+    case '\r':
+      at.cursor_column = 1;
+      break;
+    case '\n':
+      next_row();
+      break;
+    default:
+      screen_.put(at.cursor_row, at.cursor_column, c);
+      if (++at.cursor_column > at.columns) {
+        at.cursor_column = 1;
+        next_row();
+      }
+  }
+  screen_.set_cursor(at.cursor_row, at.cursor_column);
 }
 
 }  // namespace quillmar

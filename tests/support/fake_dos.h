@@ -27,6 +27,9 @@
 // - extended_error() keeps the extended error of the last failed call; a
 //   call that succeeds does not clear it. It is `none` before any failure.
 // - A close that fails still gives the handle up, as DOS does.
+// - Direct console output reaches the screen too when standard output is
+//   the console, as a teletype writes it: at the cursor, moving it, a line
+//   feed scrolling the whole screen at its last row.
 // Setup mistakes (a file over a directory, a missing drive) throw
 // std::invalid_argument; screen cells outside the screen throw
 // std::out_of_range.
@@ -34,6 +37,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,7 +63,14 @@ class FakeDos final : public Dos {
   // file calls: `stdout_size` bytes of stdout_bytes() and `log_size` lines
   // of log() came before it.
   struct Event {
-    enum class Kind { console_flush, pause, key_wait, take_over_state, give_back_state };
+    enum class Kind {
+      console_flush,
+      pause,
+      key_wait,
+      take_over_state,
+      give_back_state,
+      terminated
+    };
     Kind kind;
     std::size_t stdout_size = 0;
     std::size_t log_size = 0;
@@ -173,6 +184,17 @@ class FakeDos final : public Dos {
 
   const std::vector<Event>& events() const { return events_; }
 
+  // --- Ending from outside ---
+  // The process is asked to end as the nth call (counted as total_calls()
+  // counts) is entered. The fake acts on it there or, when that call is a
+  // write or a close, at the next call that acts on it: any other file
+  // call, console_flush, pause or the key read. Acting runs the termination
+  // hook, then throws `Terminated` where the process would end.
+
+  struct Terminated {};
+  void terminate_at(unsigned nth) { terminate_at_ = nth; }
+  bool terminated() const { return terminated_; }
+
   // --- Dos ---
 
   Bytes command_tail() override { return command_tail_; }
@@ -196,7 +218,7 @@ class FakeDos final : public Dos {
   DosResult<Bytes> current_directory(int drive) override;
 
   DeviceInfo device_info(Handle handle) override;
-  void direct_console_output(char c) override { console_.direct_output(c); }
+  void direct_console_output(char c) override;
   void stream_output(std::string_view text) override { console_.stream_output(text); }
   ScreenInfo screen_info() override { return screen_.info(); }
   void screen_put(int row, int column, char c) override { screen_.put(row, column, c); }
@@ -208,6 +230,7 @@ class FakeDos final : public Dos {
   void flush_keyboard_and_read_key() override;
   void take_over_state() override;
   void give_back_state() override;
+  void set_termination_hook(std::function<void()> hook) override { hook_ = std::move(hook); }
 
  private:
   // An open file.
@@ -228,6 +251,10 @@ class FakeDos final : public Dos {
     return refuse(std::move(line), {error, error});
   }
   void note(Event::Kind kind);
+  // Counts a call that can fail, first acting on a termination asked for.
+  std::optional<InjectedFailure> enter(Call call);
+  void act_on_termination();
+  void teletype(char c);
 
   FakeFileSystem files_;
   FaultPlan faults_;
@@ -253,6 +280,12 @@ class FakeDos final : public Dos {
   unsigned take_overs_ = 0;
   unsigned give_backs_ = 0;
   bool state_taken_ = false;
+
+  std::function<void()> hook_;
+  unsigned terminate_at_ = 0;
+  bool termination_asked_ = false;
+  bool terminating_ = false;
+  bool terminated_ = false;
 };
 
 }  // namespace quillmar

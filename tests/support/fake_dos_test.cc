@@ -1,5 +1,5 @@
-// The fake's own tricky parts: wildcard matching, injected failures and
-// their counts, and the file semantics tests elsewhere lean on.
+// The fake's own tricky parts: injected failures and their counts, and the
+// file semantics tests elsewhere lean on.
 #include "fake_dos.h"
 
 #include <gtest/gtest.h>
@@ -8,37 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dos_wildcard.h"
-
 namespace quillmar {
 namespace {
-
-struct WildcardCase {
-  const char* pattern;
-  const char* name;
-  bool matches;
-};
-
-class DosWildcardTest : public testing::TestWithParam<WildcardCase> {};
-
-TEST_P(DosWildcardTest, MatchesAsTheDirectorySearchDoes) {
-  const WildcardCase& c = GetParam();
-  EXPECT_EQ(matches_dos_wildcard(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DosWildcardTest,
-    testing::Values(
-        WildcardCase{"USER.LST", "USER.LST", true}, WildcardCase{"user.lst", "USER.LST", true},
-        WildcardCase{"USER.LST", "USER.LS", false}, WildcardCase{"USER.LST", "USERLIST.TXT", false},
-        WildcardCase{"*.*", "USER.LST", true}, WildcardCase{"*.*", "README", true},
-        WildcardCase{"*", "README", true}, WildcardCase{"*", "USER.LST", false},
-        WildcardCase{"*.LST", "USER.LST", true}, WildcardCase{"*.LST", "USER.TXT", false},
-        WildcardCase{"U*.L*", "USER.LST", true}, WildcardCase{"A*B.TXT", "AXYZ.TXT", true},
-        WildcardCase{"USER?.LST", "USER.LST", true}, WildcardCase{"USE?.LST", "USER.LST", true},
-        WildcardCase{"US?.LST", "USER.LST", false}, WildcardCase{"USER.L?", "USER.LST", false},
-        WildcardCase{"USER.???", "USER", true}, WildcardCase{"????????.???", "USERLIST.TXT", true},
-        WildcardCase{"", "USER.LST", false}));
 
 constexpr char user_list[] = "C:\\BBS\\USER.LST";
 

@@ -3,9 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
-#include "platform/posix/interrupted.h"
+#include "platform/posix/process_state.h"
 
 namespace quillmar::posix {
 
@@ -39,7 +40,10 @@ void ConsoleWriter::flush() {
 
 void ConsoleWriter::send(const char* bytes, std::size_t count) {
   while (count > 0) {
-    const ssize_t put = retry_on_interrupt([&] { return ::write(fd_, bytes, count); });
+    const ssize_t put = ::write(fd_, bytes, count);
+    // A reader that never drains the pipe must not keep a terminated run
+    // from ending.
+    if (put < 0 && errno == EINTR && termination_signal() == 0) continue;
     if (put <= 0) return;
     bytes += put;
     count -= static_cast<std::size_t>(put);

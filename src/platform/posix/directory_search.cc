@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 
+#include "platform/dos_wildcard.h"
+#include "platform/posix/dos_form.h"
 #include "platform/posix/host_directory.h"
 #include "platform/posix/host_path.h"
 #include "platform/posix/interrupted.h"
-#include "platform/posix/name_match.h"
 
 namespace quillmar::posix {
 namespace {
@@ -17,12 +17,10 @@ namespace {
 constexpr std::uint8_t found_only_when_asked =
     attribute::hidden | attribute::system | attribute::directory;
 
-// Of two host names for one DOS name, the one the name reaches: the one
-// spelled as the DOS name, else the byte-wise smaller.
-bool reached_before(const std::string& candidate, const std::string& held,
-                    const std::string& dos_name) {
-  if (held == dos_name) return false;
-  return candidate == dos_name || candidate < held;
+std::uint32_t dos_size(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return 0;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(
+      static_cast<std::uint64_t>(status.st_size), std::numeric_limits<std::uint32_t>::max()));
 }
 
 }  // namespace
@@ -32,31 +30,26 @@ DosResult<std::vector<FoundFile>> search_directory(const std::string& directory,
                                                    std::uint8_t attributes) {
   const auto names = list_directory(directory);
   if (!names.ok()) return {names.error, {}};
-  std::map<std::string, std::string> reached;  // DOS name -> host name
-  for (const std::string& name : names.value) {
-    if (!matches_pattern(pattern, name)) continue;
-    std::string dos_name = upper_case(name);
-    const auto held = reached.find(dos_name);
-    if (held == reached.end()) {
-      reached.emplace(std::move(dos_name), name);
-    } else if (reached_before(name, held->second, held->first)) {
-      held->second = name;
-    }
-  }
   std::vector<FoundFile> found;
-  for (const auto& [dos_name, host_name] : reached) {
+  for (const std::string& name : names.value) {
+    // Only an entry that one of its forms lets match is worth asking which
+    // DOS name reaches it.
+    if (!matches_dos_wildcard(pattern, dos_form(name)) &&
+        !matches_dos_wildcard(pattern, fallback_form(name))) {
+      continue;
+    }
+    const auto known = known_name(directory, names.value, name);
+    if (!known.ok()) return {known.error, {}};
+    if (known.value.empty() || !matches_dos_wildcard(pattern, known.value)) continue;
     struct stat status {};
-    const std::string path = directory + host_name;
+    const std::string path = directory + name;
     if (retry_on_interrupt([&] { return ::stat(path.c_str(), &status); }) != 0) continue;
     if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) continue;
-    const std::uint8_t found_attributes = host_attributes(host_name, status);
+    const std::uint8_t found_attributes = host_attributes(name, status);
     if ((found_attributes & found_only_when_asked & ~attributes) != 0) continue;
-    const auto size = S_ISDIR(status.st_mode)
-                          ? 0
-                          : std::min<std::uint64_t>(static_cast<std::uint64_t>(status.st_size),
-                                                    std::numeric_limits<std::uint32_t>::max());
-    found.push_back({dos_name, found_attributes, static_cast<std::uint32_t>(size)});
+    found.push_back({known.value, found_attributes, dos_size(status)});
   }
+  std::ranges::sort(found, {}, &FoundFile::name);
   return {DosError::none, std::move(found)};
 }
 

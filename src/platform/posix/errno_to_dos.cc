@@ -13,12 +13,15 @@ namespace quillmar::posix {
 //                                of a path is found by the resolver before
 //                                any call is made.
 // ENOTDIR ENAMETOOLONG ELOOP     path_not_found
-// EINVAL                         seek_error on a seek; access_denied on a
-//                                read or write (a file that does not take
-//                                that transfer, such as a cut through a
-//                                handle open for reading); path_not_found
+// EINVAL                         invalid_function on a seek; access_denied
+//                                on a read or write (a file that does not
+//                                take that transfer, such as a cut through
+//                                a handle open for reading); path_not_found
 //                                for a name the file system cannot hold
-// ESPIPE EOVERFLOW               seek_error (no position, or one past 32 bits)
+// ESPIPE EOVERFLOW               invalid_function (no position, or one past
+//                                32 bits): a refused position, which DOS
+//                                answers as an ordinary error, never as the
+//                                device-level seek_error
 // EACCES EPERM EISDIR            access_denied
 // ENOTEMPTY EBUSY                access_denied
 // ETXTBSY                        sharing_violation (a running program)
@@ -28,11 +31,19 @@ namespace quillmar::posix {
 // ENOSPC EDQUOT EFBIG            cannot_make_entry on open and create (a full
 //                                directory); a short count on a write (see
 //                                ends_write_short); write_fault otherwise
-// EROFS                          write_protected
-// ENOMEDIUM ENXIO ENODEV         drive_not_ready
+// The device-level conditions (19 to 31), which the program reports as
+// device failures:
+// EROFS                          write_protected (a read-only file system)
+// ENXIO ENODEV                   unknown_unit (no such device behind the
+//                                name)
+// ENOMEDIUM ETIMEDOUT            drive_not_ready (no medium in the drive, a
+//                                network disk that does not answer)
 // EMEDIUMTYPE                    unknown_medium
-// EIO                            general_failure: the host does not say
-//                                whether the medium or the data failed
+// EBADMSG EUCLEAN                data_error (the file system finds its data
+//                                damaged)
+// EIO ESTALE                     general_failure: the host does not say
+//                                whether the medium or the data failed, or
+//                                the file is gone from under its handle
 // EPIPE                          write_fault (the reader has gone)
 // EBADF                          access_denied on a read or write: the
 //                                handle is open, but not in that direction;
@@ -53,7 +64,7 @@ DosError errno_to_dos(int host_error, HostCall call) {
     case EINVAL:
       switch (call) {
         case HostCall::seek:
-          return DosError::seek_error;
+          return DosError::invalid_function;
         case HostCall::read:
         case HostCall::write:
           return DosError::access_denied;
@@ -62,7 +73,7 @@ DosError errno_to_dos(int host_error, HostCall call) {
       }
     case ESPIPE:
     case EOVERFLOW:
-      return DosError::seek_error;
+      return DosError::invalid_function;
     case EACCES:
     case EPERM:
     case EISDIR:
@@ -85,13 +96,19 @@ DosError errno_to_dos(int host_error, HostCall call) {
                                                                 : DosError::write_fault;
     case EROFS:
       return DosError::write_protected;
-    case ENOMEDIUM:
     case ENXIO:
     case ENODEV:
+      return DosError::unknown_unit;
+    case ENOMEDIUM:
+    case ETIMEDOUT:
       return DosError::drive_not_ready;
     case EMEDIUMTYPE:
       return DosError::unknown_medium;
+    case EBADMSG:
+    case EUCLEAN:
+      return DosError::data_error;
     case EIO:
+    case ESTALE:
       return DosError::general_failure;
     case EPIPE:
       return DosError::write_fault;

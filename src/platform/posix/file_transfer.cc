@@ -24,7 +24,7 @@ std::size_t room_before_limit(const OpenFile& file, std::size_t wanted) {
 DosResult<std::uint32_t> host_seek(int fd, off_t offset, int whence) {
   const off_t at = ::lseek(fd, offset, whence);
   if (at < 0) return {errno_to_dos(errno, HostCall::seek), 0};
-  if (static_cast<std::uint64_t>(at) > position_limit) return {DosError::seek_error, 0};
+  if (static_cast<std::uint64_t>(at) > position_limit) return {DosError::invalid_function, 0};
   return {DosError::none, static_cast<std::uint32_t>(at)};
 }
 
@@ -33,7 +33,7 @@ DosResult<std::uint32_t> host_size(int fd) {
   if (retry_on_interrupt([&] { return ::fstat(fd, &status); }) != 0) {
     return {errno_to_dos(errno, HostCall::seek), 0};
   }
-  if (static_cast<std::uint64_t>(status.st_size) > position_limit) return {DosError::seek_error, 0};
+  if (static_cast<std::uint64_t>(status.st_size) > position_limit) return {DosError::invalid_function, 0};
   return {DosError::none, static_cast<std::uint32_t>(status.st_size)};
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/posix/dos_form.h"
 #include "platform/posix/dos_name.h"
 #include "platform/posix/errno_to_dos.h"
 #include "platform/posix/host_directory.h"
@@ -13,29 +14,46 @@ namespace {
 
 constexpr char host_drive = 'C';
 
+// 0 when the entry is there, else errno; ENOENT for a link to nothing too.
+int stat_entry(const std::string& path, struct stat& status) {
+  if (retry_on_interrupt([&] { return ::stat(path.c_str(), &status); }) == 0) return 0;
+  return errno;
+}
+
 }  // namespace
+
+DosResult<std::string> match_among(const std::string& directory,
+                                   const std::vector<std::string>& names, std::string_view part,
+                                   struct stat& status) {
+  for (const std::string& name : answering(names, part)) {
+    const int host_error = stat_entry(directory + name, status);
+    if (host_error == 0) return {DosError::none, name};
+    if (host_error != ENOENT) return {errno_to_dos(host_error, HostCall::look_up), {}};
+  }
+  return {DosError::none, {}};
+}
 
 DosResult<std::string> match_entry(const std::string& directory, std::string_view part,
                                    struct stat& status) {
-  std::string exact = directory + std::string(part);
-  if (retry_on_interrupt([&] { return ::stat(exact.c_str(), &status); }) == 0) {
-    return {DosError::none, std::string(part)};
-  }
-  if (errno != ENOENT) return {errno_to_dos(errno, HostCall::look_up), {}};
-  auto names = list_directory(directory);
+  // The exact spelling answers best; finding it needs no listing.
+  const int host_error = stat_entry(directory + std::string(part), status);
+  if (host_error == 0) return {DosError::none, std::string(part)};
+  if (host_error != ENOENT) return {errno_to_dos(host_error, HostCall::look_up), {}};
+  const auto names = list_directory(directory);
   if (!names.ok()) return {names.error, {}};
-  const std::string* best = nullptr;
-  for (const std::string& name : names.value) {
-    if (same_name(name, part) && (best == nullptr || name < *best)) best = &name;
+  return match_among(directory, names.value, part, status);
+}
+
+DosResult<std::string> known_name(const std::string& directory,
+                                  const std::vector<std::string>& names,
+                                  const std::string& host_name) {
+  for (const std::string& name : {dos_form(host_name), fallback_form(host_name)}) {
+    struct stat status {};
+    const auto reached = match_among(directory, names, name, status);
+    if (!reached.ok()) return reached;
+    if (reached.value == host_name) return {DosError::none, name};
   }
-  if (best == nullptr) return {DosError::none, {}};
-  const std::string path = directory + *best;
-  if (retry_on_interrupt([&] { return ::stat(path.c_str(), &status); }) != 0) {
-    // A link to nothing names nothing.
-    if (errno == ENOENT) return {DosError::none, {}};
-    return {errno_to_dos(errno, HostCall::look_up), {}};
-  }
-  return {DosError::none, *best};
+  return {DosError::none, {}};
 }
 
 DosResult<HostName> place_on_host(std::string_view name, const std::string& working_directory) {
@@ -72,17 +90,28 @@ bool is_read_only(const struct stat& status) { return (status.st_mode & S_IWUSR)
 std::uint8_t host_attributes(std::string_view host_name, const struct stat& status) {
   std::uint8_t attributes = 0;
   if (is_read_only(status)) attributes |= attribute::read_only;
-  if (host_name.starts_with('.')) attributes |= attribute::hidden;
+  if (host_name.starts_with('.') && host_name != "." && host_name != "..") {
+    attributes |= attribute::hidden;
+  }
   if (S_ISDIR(status.st_mode)) attributes |= attribute::directory;
   return attributes;
 }
 
 Bytes dos_directory_of(std::string_view host_directory) {
-  while (host_directory.starts_with('/')) host_directory.remove_prefix(1);
-  while (host_directory.ends_with('/')) host_directory.remove_suffix(1);
-  Bytes dos = upper_case(host_directory);
-  for (char& c : dos) {
-    if (c == '/') c = '\\';
+  Bytes dos;
+  std::string parent = "/";
+  while (!host_directory.empty()) {
+    const std::size_t end = host_directory.find('/');
+    const std::string part(host_directory.substr(0, end));
+    host_directory.remove_prefix(end == std::string_view::npos ? host_directory.size() : end + 1);
+    if (part.empty()) continue;
+    std::string known;
+    if (const auto names = list_directory(parent); names.ok()) {
+      known = known_name(parent, names.value, part).value;
+    }
+    if (!dos.empty()) dos += '\\';
+    dos += known.empty() ? dos_form(part) : known;
+    parent += part + '/';
   }
   return dos;
 }

@@ -1,9 +1,11 @@
 // Where a DOS name lies on the host.
 //
-// The host has one drive, C:, whose root is the host's root. A name is
-// followed part by part, without regard to case; an entry spelled exactly
-// like the part wins over one that differs in case, and among those the
-// byte-wise smallest host name is taken, so one name always reaches one file.
+// The host has one drive, C:, whose root is the host's root; every other
+// drive letter names a drive that does not exist. A name is followed part by
+// part; in each directory the entry that answers best to the part is taken
+// (name_match.h: spelled exactly so, then but for case, then by its DOS form,
+// then by its fallback form; the byte-wise smaller host name among equals),
+// so one name always reaches one entry.
 #pragma once
 
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos.h"
 
@@ -42,15 +45,31 @@ DosError look_up(HostName& name);
 DosResult<std::string> match_entry(const std::string& directory, std::string_view part,
                                    struct stat& status);
 
+// The same among `names`, the entries of `directory` already listed. An
+// entry that cannot be had (a link to nothing) names nothing and leaves the
+// part to the next.
+DosResult<std::string> match_among(const std::string& directory,
+                                   const std::vector<std::string>& names, std::string_view part,
+                                   struct stat& status);
+
+// The DOS name of the entry `host_name` among `names` of `directory`: its DOS
+// form when that reaches it, else its fallback form when that does, else ""
+// (another entry took both).
+DosResult<std::string> known_name(const std::string& directory,
+                                  const std::vector<std::string>& names,
+                                  const std::string& host_name);
+
 // The DOS attributes of a host entry: read-only when its owner may not write
 // it (whoever runs the program, the superuser too), hidden for a name
-// beginning with a dot, directory for a directory.
+// beginning with a dot other than "." and "..", directory for a directory.
 std::uint8_t host_attributes(std::string_view host_name, const struct stat& status);
 
 bool is_read_only(const struct stat& status);
 
 // A host directory as DOS writes a current directory: from the root, without
-// a leading separator, parts joined by backslashes and upper-cased.
+// a leading separator, parts joined by backslashes, each part the DOS name
+// that leads to it (known_name); the DOS form where its parent cannot be
+// listed.
 Bytes dos_directory_of(std::string_view host_directory);
 
 }  // namespace quillmar::posix

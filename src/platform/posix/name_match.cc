@@ -1,6 +1,9 @@
 #include "platform/posix/name_match.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "platform/posix/dos_form.h"
 
 namespace quillmar::posix {
 namespace {
@@ -19,29 +22,28 @@ bool same_name(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return fold(x) == fold(y); });
 }
 
-bool matches_pattern(std::string_view pattern, std::string_view name) {
-  // The classic greedy match: on a mismatch, let the last star take one
-  // more character and try again from there.
-  std::size_t p = 0;
-  std::size_t n = 0;
-  std::size_t star = std::string_view::npos;
-  std::size_t star_name = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      star_name = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || fold(pattern[p]) == fold(name[n]))) {
-      ++p;
-      ++n;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      n = ++star_name;
-    } else {
-      return false;
-    }
+Answer answer_of(std::string_view host_name, std::string_view part) {
+  if (host_name == part) return Answer::exactly;
+  if (same_name(host_name, part)) return Answer::ignoring_case;
+  const std::string upper_part = upper_case(part);
+  if (dos_form(host_name) == upper_part) return Answer::by_dos_form;
+  if (fallback_form(host_name) == upper_part) return Answer::by_fallback_form;
+  return Answer::not_at_all;
+}
+
+std::vector<std::string> answering(const std::vector<std::string>& names, std::string_view part) {
+  std::vector<std::pair<Answer, const std::string*>> ranked;
+  for (const std::string& name : names) {
+    const Answer answer = answer_of(name, part);
+    if (answer != Answer::not_at_all) ranked.emplace_back(answer, &name);
   }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
+  std::ranges::sort(ranked, [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : *a.second < *b.second;
+  });
+  std::vector<std::string> best_first;
+  best_first.reserve(ranked.size());
+  for (const auto& [answer, name] : ranked) best_first.push_back(*name);
+  return best_first;
 }
 
 }  // namespace quillmar::posix

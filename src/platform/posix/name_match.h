@@ -1,8 +1,10 @@
-// Comparing host names with DOS names, which know no case.
+// Comparing host names with the parts of DOS names, which know no case.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillmar::posix {
 
@@ -10,8 +12,21 @@ namespace quillmar::posix {
 std::string upper_case(std::string_view name);
 // True when the two names differ at most in the case of letters a to z.
 bool same_name(std::string_view a, std::string_view b);
-// True when `name` matches `pattern` regardless of case: `?` stands for one
-// character, `*` for any run of characters.
-bool matches_pattern(std::string_view pattern, std::string_view name);
+
+// How a host entry answers to a part of a DOS name, from best to worst.
+enum class Answer : std::uint8_t {
+  exactly,           // spelled as the part
+  ignoring_case,     // spelled as the part but for case
+  by_dos_form,       // its DOS form is the part
+  by_fallback_form,  // its fallback form is the part
+  not_at_all,
+};
+
+Answer answer_of(std::string_view host_name, std::string_view part);
+
+// The names that answer to `part`, best answer first; among equal answers
+// the byte-wise smaller host name comes first, so one part always picks the
+// same entry.
+std::vector<std::string> answering(const std::vector<std::string>& names, std::string_view part);
 
 }  // namespace quillmar::posix

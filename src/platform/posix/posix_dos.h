@@ -2,7 +2,7 @@
 //
 // The host is one drive, C:, whose root is the host's root; the current
 // directory is the process's working directory. Files are named as DOS names
-// them and found on the host without regard to case (host_path.h). A file
+// them; host names map to short names as dos_form.h and host_path.h tell. A file
 // whose owner-write bit is clear is read-only, for every user; a host name
 // beginning with a dot is hidden.
 #pragma once

@@ -1,4 +1,4 @@
-#include "dos_wildcard.h"
+#include "platform/dos_wildcard.h"
 
 #include <array>
 #include <cstddef>

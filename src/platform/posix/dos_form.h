@@ -1,0 +1,32 @@
+// The short names under which host entries are known to DOS.
+//
+// A host name is shaped as a DOS name typed by the operator would be: upper
+// case, a base name of eight characters at most, the characters past the
+// eighth going on as the extension, and an extension of three at most. So a
+// host path typed as it stands reaches its target: `longdirectory` is
+// `LONGDIRE.CTO`, `abc.defg` is `ABC.DEF`.
+//
+// A name that cannot be shaped (more than one dot, a control character, one
+// of `"+,:;<=>[]|*?\`, a leading dot other than in "." and "..") gets its
+// fallback form instead: up to three of its first letters and digits, a `~`
+// and hexadecimal digits of a fixed hash of the whole host name, eight
+// characters together, then the host name's own extension when it is one to
+// three letters and digits (`my.old.lst` is `MYO~42AD.LST`, `.profile` is
+// `PRO~A6E2`). The fallback form is itself a well-shaped name, so it passes
+// the program's qualification unchanged.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillmar::posix {
+
+// The DOS form of a host name: its shaping, else its fallback form.
+std::string dos_form(std::string_view host_name);
+
+// The fallback form of a host name, whether or not it can be shaped. Every
+// entry also answers to it, so an entry that loses its DOS form to another
+// of the same form stays reachable.
+std::string fallback_form(std::string_view host_name);
+
+}  // namespace quillmar::posix

@@ -1,0 +1,209 @@
+#include "platform/posix/terminal_renderer.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quillmar::posix {
+namespace {
+
+constexpr int blank = ' ';
+constexpr int tab_stop = 8;
+// A gap this short is crossed by writing its cells again rather than by
+// addressing the cursor.
+constexpr int rewritten_gap = 4;
+
+}  // namespace
+
+TerminalRenderer::TerminalRenderer(TerminalSequences sequences, GlyphTable glyphs, ScreenInfo start)
+    : sequences_(std::move(sequences)),
+      glyphs_(std::move(glyphs)),
+      rows_(std::max(start.rows, 2)),
+      columns_(std::max(start.columns, 1)),
+      cursor_row_(std::clamp(start.cursor_row, 1, rows_)),
+      cursor_column_(std::clamp(start.cursor_column, 1, columns_)),
+      wanted_(static_cast<std::size_t>(rows_ * columns_), unknown),
+      shown_(wanted_.size(), unknown),
+      changed_from_(static_cast<std::size_t>(rows_ + 1), 0),
+      changed_to_(static_cast<std::size_t>(rows_ + 1), 0) {}
+
+ScreenInfo TerminalRenderer::info() const {
+  return {.rows = rows_,
+          .columns = columns_,
+          .cursor_row = cursor_row_,
+          .cursor_column = cursor_column_};
+}
+
+bool TerminalRenderer::on_screen(int row, int column) const {
+  return row >= 1 && row <= rows_ && column >= 1 && column <= columns_;
+}
+
+void TerminalRenderer::take() {
+  if (taken_) return;
+  taken_ = true;
+  set_region(1, rows_ - 1);
+}
+
+void TerminalRenderer::set_region(int top, int bottom) {
+  if (region_top_ == top && region_bottom_ == bottom) return;
+  output_ += sequences_.region(top, bottom);
+  region_top_ = top;
+  region_bottom_ = bottom;
+  // Setting the region sends the terminal's cursor home on some terminals
+  // and leaves it on others.
+  terminal_row_ = 0;
+}
+
+void TerminalRenderer::put(int row, int column, char c) {
+  if (!on_screen(row, column)) return;
+  take();
+  const int cell = static_cast<unsigned char>(c);
+  int& wanted = wanted_[static_cast<std::size_t>(index(row, column))];
+  if (wanted == cell) return;
+  wanted = cell;
+  int& from = changed_from_[static_cast<std::size_t>(row)];
+  int& to = changed_to_[static_cast<std::size_t>(row)];
+  if (from == 0 || column < from) from = column;
+  if (column > to) to = column;
+  any_changed_ = true;
+}
+
+void TerminalRenderer::scroll_up(int top, int bottom) {
+  if (top < 1 || bottom > rows_ || top > bottom) return;
+  take();
+  render_cells();
+  set_region(top, bottom);
+  move_to(bottom, 1);
+  output_ += sequences_.scroll_text_up;
+  terminal_row_ = bottom;
+  terminal_column_ = 1;
+  for (auto* cells : {&wanted_, &shown_}) {
+    const auto first = cells->begin() + index(top, 1);
+    const auto last_row = cells->begin() + index(bottom, 1);
+    std::move(first + columns_, last_row + columns_, first);
+    std::fill(last_row, last_row + columns_, blank);
+  }
+}
+
+void TerminalRenderer::set_cursor(int row, int column) {
+  cursor_row_ = std::clamp(row, 1, rows_);
+  cursor_column_ = std::clamp(column, 1, columns_);
+}
+
+void TerminalRenderer::hide_cursor() {
+  take();
+  output_ += sequences_.hide_cursor;
+  cursor_visible_ = false;
+}
+
+void TerminalRenderer::direct_output(char c) {
+  take();
+  switch (c) {
+    case '\a':
+      render_cells();
+      output_ += '\a';
+      break;
+    case '\r':
+      cursor_column_ = 1;
+      break;
+    case '\n':
+      line_feed();
+      break;
+    case '\b':
+      if (cursor_column_ > 1) --cursor_column_;
+      break;
+    case '\t':
+      do {
+        direct_output(' ');
+      } while ((cursor_column_ - 1) % tab_stop != 0);
+      break;
+    default:
+      put(cursor_row_, cursor_column_, c);
+      if (++cursor_column_ > columns_) {
+        cursor_column_ = 1;
+        line_feed();
+      }
+  }
+}
+
+void TerminalRenderer::line_feed() {
+  const int bottom = rows_ - 1;
+  if (cursor_row_ == bottom) {
+    scroll_up(1, bottom);
+  } else if (cursor_row_ < rows_) {
+    ++cursor_row_;
+  }
+}
+
+void TerminalRenderer::render() {
+  render_cells();
+  if (taken_ && cursor_visible_) move_to(cursor_row_, cursor_column_);
+}
+
+void TerminalRenderer::render_cells() {
+  if (!any_changed_) return;
+  any_changed_ = false;
+  for (int row = 1; row <= rows_; ++row) {
+    int& from = changed_from_[static_cast<std::size_t>(row)];
+    if (from == 0) continue;
+    const int to = changed_to_[static_cast<std::size_t>(row)];
+    for (int column = from; column <= to; ++column) {
+      const auto i = static_cast<std::size_t>(index(row, column));
+      if (wanted_[i] == unknown || wanted_[i] == shown_[i]) continue;
+      put_glyph(row, column, wanted_[i]);
+    }
+    from = 0;
+    changed_to_[static_cast<std::size_t>(row)] = 0;
+  }
+}
+
+void TerminalRenderer::put_glyph(int row, int column, int cell) {
+  move_to(row, column);
+  output_ += glyphs_.glyph(static_cast<unsigned char>(cell));
+  shown_[static_cast<std::size_t>(index(row, column))] = cell;
+  // After the last column the terminal's cursor waits to wrap, in a way
+  // that differs between terminals.
+  if (column < columns_) {
+    terminal_column_ = column + 1;
+  } else {
+    terminal_row_ = 0;
+  }
+}
+
+void TerminalRenderer::move_to(int row, int column) {
+  if (terminal_row_ == row && terminal_column_ == column) return;
+  if (terminal_row_ == row && terminal_column_ < column &&
+      column - terminal_column_ <= rewritten_gap) {
+    const int start = index(row, terminal_column_);
+    const int end = index(row, column);
+    const bool known = std::none_of(wanted_.begin() + start, wanted_.begin() + end,
+                                    [](int cell) { return cell == unknown; });
+    if (known) {
+      for (int column_between = terminal_column_; column_between < column; ++column_between) {
+        put_glyph(row, column_between,
+                  wanted_[static_cast<std::size_t>(index(row, column_between))]);
+      }
+      return;
+    }
+  }
+  output_ += sequences_.cursor_to(row, column);
+  terminal_row_ = row;
+  terminal_column_ = column;
+}
+
+void TerminalRenderer::give_back() {
+  render_cells();
+  if (!taken_) return;
+  taken_ = false;
+  set_region(1, rows_);
+  move_to(cursor_row_, cursor_column_);
+  output_ += sequences_.show_cursor;
+  cursor_visible_ = true;
+}
+
+std::string TerminalRenderer::give_back_bytes() const {
+  if (!taken_) return {};
+  return sequences_.region(1, rows_) + sequences_.cursor_to(cursor_row_, cursor_column_) +
+         sequences_.show_cursor;
+}
+
+}  // namespace quillmar::posix

@@ -1,0 +1,96 @@
+#include "platform/posix/terminal_screen.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/posix/process_state.h"
+#include "platform/posix/terminal_probe.h"
+
+namespace quillmar::posix {
+
+TerminalRenderer set_up_terminal(int fd) {
+  TerminalEntry entry = terminal_entry(fd);
+  const ScreenSize size = terminal_size(fd, entry);
+  const CursorPlace cursor =
+      ask_cursor_place(fd, entry.sequences.cursor_report, TerminalScreen::report_timeout)
+          .value_or(CursorPlace{.row = size.rows, .column = 1});
+  return TerminalRenderer(std::move(entry.sequences), GlyphTable(environment_locale_is_utf8()),
+                          ScreenInfo{.rows = size.rows,
+                                     .columns = size.columns,
+                                     .cursor_row = cursor.row,
+                                     .cursor_column = cursor.column});
+}
+
+TerminalRenderer& TerminalScreen::renderer() {
+  if (!renderer_) {
+    renderer_.emplace(set_up_terminal(fd_));
+    last_refresh_ = std::chrono::steady_clock::now();
+  }
+  return *renderer_;
+}
+
+ScreenInfo TerminalScreen::info() { return renderer().info(); }
+
+void TerminalScreen::put(int row, int column, char c) {
+  renderer().put(row, column, c);
+  changed();
+}
+
+void TerminalScreen::scroll_up(int top, int bottom) {
+  renderer().scroll_up(top, bottom);
+  changed();
+}
+
+void TerminalScreen::set_cursor(int row, int column) { renderer().set_cursor(row, column); }
+
+void TerminalScreen::show_cursor(bool visible) {
+  if (visible) {
+    give_back_screen();
+    return;
+  }
+  renderer().hide_cursor();
+  changed();
+}
+
+void TerminalScreen::direct_output(char c) {
+  renderer().direct_output(c);
+  flush();
+}
+
+void TerminalScreen::flush() {
+  if (!renderer_) return;
+  renderer_->render();
+  send();
+}
+
+void TerminalScreen::give_back_screen() {
+  if (!renderer_) return;
+  renderer_->give_back();
+  send();
+}
+
+void TerminalScreen::changed() {
+  if (--until_clock_check_ > 0) return;
+  until_clock_check_ = changes_per_clock_check;
+  if (std::chrono::steady_clock::now() - last_refresh_ >= refresh_interval) flush();
+}
+
+// A failed write is dropped: the screen has nowhere else to go. A terminal
+// that holds its output (stopped with Ctrl-S) must not keep a terminated run
+// from ending.
+void TerminalScreen::send() {
+  last_refresh_ = std::chrono::steady_clock::now();
+  std::string_view bytes = renderer_->output();
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR && termination_signal() == 0) continue;
+    if (put <= 0) break;
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  renderer_->clear_output();
+  set_screen_give_back_bytes(renderer_->give_back_bytes());
+}
+
+}  // namespace quillmar::posix

@@ -1,0 +1,65 @@
+// The text screen of console mode on the terminal that is standard output.
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include "platform/dos.h"
+#include "platform/posix/terminal_renderer.h"
+
+namespace quillmar::posix {
+
+// Sets itself up at its first use: the terminal's type, size and cursor.
+// Changes reach the terminal at most about 30 times a second, each time
+// showing exactly what the program has made of the screen so far; `flush`
+// sends them at once. Direct console output goes out as it comes.
+class TerminalScreen {
+ public:
+  // `fd`: the terminal, open for writing.
+  explicit TerminalScreen(int fd) : fd_(fd) {}
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
+  ~TerminalScreen() { give_back_screen(); }
+
+  ScreenInfo info();
+  void put(int row, int column, char c);
+  void scroll_up(int top, int bottom);
+  void set_cursor(int row, int column);
+  // Showing the cursor again ends the program's use of the screen: the
+  // terminal is given back.
+  void show_cursor(bool visible);
+  void direct_output(char c);
+  void flush();
+
+  // Everything changed goes out, the terminal's whole screen becomes its
+  // scroll region again and the cursor is shown at the screen's cursor.
+  // For every way the run ends, a signal's too; a later change takes the
+  // terminal again.
+  void give_back_screen();
+
+  // When no cursor position report comes, the cursor is taken to stand in
+  // column 1 of the last row: the first output then scrolls the text area
+  // and writes on the row above the last, losing nothing of the screen.
+  static constexpr std::chrono::milliseconds report_timeout{200};
+
+ private:
+  TerminalRenderer& renderer();
+  void changed();
+  void send();
+
+  // The clock is read only every so many changes.
+  static constexpr int changes_per_clock_check = 32;
+  static constexpr std::chrono::milliseconds refresh_interval{33};
+
+  int fd_;
+  std::optional<TerminalRenderer> renderer_;
+  int until_clock_check_ = changes_per_clock_check;
+  std::chrono::steady_clock::time_point last_refresh_;
+};
+
+// The renderer for the terminal on `fd` as it stands now: its type from
+// TERM (ANSI sequences when unknown), its size, glyphs for the locale, and
+// its cursor as it reports it.
+TerminalRenderer set_up_terminal(int fd);
+
+}  // namespace quillmar::posix

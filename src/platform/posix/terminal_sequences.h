@@ -1,0 +1,42 @@
+// The control sequences the screen needs from the terminal.
+#pragma once
+
+#include <string>
+
+namespace quillmar::posix {
+
+// Parameterised sequences are terminfo strings, formatted when used.
+struct TerminalSequences {
+  std::string address_cursor;  // cup: row and column, from 0
+  std::string scroll_region;   // csr: top and bottom row, from 0
+  std::string scroll_text_up;  // ind: at the region's bottom row, scrolls it up
+  std::string hide_cursor;     // civis
+  std::string show_cursor;     // cnorm
+  std::string cursor_report;   // u7: asks where the cursor is
+
+  // Rows and columns from 1, as the screen counts them.
+  std::string cursor_to(int row, int column) const;
+  std::string region(int top, int bottom) const;
+};
+
+// What a VT100 or ANSI terminal takes: the sequences used when the terminal
+// type is unknown.
+TerminalSequences ansi_sequences();
+
+// What terminfo tells of the terminal type in TERM.
+struct TerminalEntry {
+  TerminalSequences sequences;
+  // The entry's lines and cols (rows and columns); 0 when it has none.
+  int height = 0;
+  int width = 0;
+};
+
+// The entry for the terminal open on `fd`. An unknown type gives the ANSI
+// sequences, and so does each capability the entry lacks. Padding delays
+// are dropped: no terminal still in use needs them.
+TerminalEntry terminal_entry(int fd);
+
+// `sequence` without its terminfo padding ("$<5>", "$<2*/>").
+std::string without_padding(const std::string& sequence);
+
+}  // namespace quillmar::posix

@@ -1,0 +1,297 @@
+// Every platform call of a conversion failed in turn, with every error the
+// call can meet, and ended from outside at every call: each run ends with the
+// report its error calls for, keeps the bytes written before, closes every
+// channel and gives the state back.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/records.h"
+#include "console/failure_report.h"
+#include "console/run_error.h"
+#include "driver/run.h"
+#include "fake_dos.h"
+
+namespace quillmar {
+namespace {
+
+namespace rec = testing_records;
+using Call = FakeDos::Call;
+
+constexpr const char* list_name = "C:\\BBS\\USER.LST";
+constexpr const char* report_name = "C:\\WORK\\USERLIST.TXT";
+constexpr std::string_view report_marker = " in module QUILLMAR at address 1234:";
+
+// Two whole records and a short last one that still holds every field.
+std::string user_list() {
+  return rec::record("ANN", "1 MAIN ST", "TOWN, ST", "12345") + rec::record("BO", "", "X", "9") +
+         rec::record("CY", "ELM ROAD 7", "CITY", "0815").substr(0, 300);
+}
+
+struct Scenario {
+  const char* name;
+  std::optional<Bytes> old_report;  // nothing: the listing is created
+  bool console;                     // standard input and output the console
+  friend void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+};
+
+struct Fault {
+  DosError error;
+  std::optional<DosError> extended;
+};
+
+const std::vector<Fault> faults{
+    {DosError::access_denied, {}},       {DosError::access_denied, DosError::sharing_violation},
+    {DosError::too_many_open_files, {}}, {DosError::path_not_found, {}},
+    {DosError::invalid_handle, {}},      {DosError::drive_not_ready, {}},
+    {DosError::write_protected, {}},     {DosError::data_error, {}},
+};
+
+// Where in the run a call falls, told by its line in the fake's log.
+enum class Site {
+  list_open,
+  report_open,
+  report_create,
+  created_close,
+  list_close,
+  report_close,
+  current_directory,
+  read_seek,
+  read,
+  length,
+  write,
+  move_to_end,
+};
+
+Site site_of(const std::string& line, const std::string& previous) {
+  if (line.starts_with("open ")) {
+    return line.find("USER.LST") != std::string::npos ? Site::list_open : Site::report_open;
+  }
+  if (line.starts_with("create ")) return Site::report_create;
+  if (line.starts_with("close ")) {
+    if (previous.starts_with("create ")) return Site::created_close;
+    return line.starts_with("close 5") ? Site::list_close : Site::report_close;
+  }
+  if (line.starts_with("current_directory")) return Site::current_directory;
+  if (line.starts_with("read_at ")) {
+    return line.find("-> seek ") != std::string::npos ? Site::read_seek : Site::read;
+  }
+  if (line.starts_with("file_length")) return Site::length;
+  if (line.starts_with("write ")) return Site::write;
+  if (line.starts_with("seek_to_end")) return Site::move_to_end;
+  ADD_FAILURE() << "a call this sweep does not expect: " << line;
+  return Site::write;
+}
+
+// The error number the run ends with when the call at `site` fails so, or
+// nothing when the program works on (a refusal with a fallback, or a close
+// that loses nothing).
+std::optional<std::uint8_t> expected_error(Site site, const Fault& fault) {
+  const bool sharing = fault.extended == DosError::sharing_violation;
+  if (site == Site::current_directory) return error::device_unavailable;
+  switch (fault.error) {
+    case DosError::write_protected:
+      return error::permission_denied;
+    case DosError::drive_not_ready:
+      return error::disk_not_ready;
+    case DosError::data_error:
+      return error::device_io_error;
+    default:
+      break;
+  }
+  switch (site) {
+    case Site::list_open:
+      // A refused read-write open falls back to write-only access, and the
+      // first read through that handle is refused.
+      if (fault.error == DosError::path_not_found) return error::path_not_found;
+      return error::path_file_access_error;
+    case Site::report_open:
+      if (fault.error == DosError::access_denied) {
+        return sharing ? error::permission_denied : error::path_file_access_error;
+      }
+      return error::too_many_files;
+    case Site::report_create:
+      return fault.error == DosError::access_denied ? error::path_file_access_error
+                                                    : error::too_many_files;
+    case Site::created_close:
+    case Site::list_close:
+      return std::nullopt;
+    case Site::report_close:
+      return error::path_file_access_error;
+    case Site::read_seek:
+    case Site::length:
+    case Site::move_to_end:
+      return error::bad_record_number;
+    case Site::read:
+    case Site::write:
+      return sharing ? error::permission_denied : error::path_file_access_error;
+    case Site::current_directory:
+      break;
+  }
+  return error::device_unavailable;
+}
+
+// The numbers of the reports in standard output, in order.
+std::vector<std::uint8_t> reported_errors(const Bytes& out) {
+  static const std::vector<std::uint8_t> numbers{5,  7,  14, 24, 25, 27, 52, 53, 54, 57,
+                                                 61, 63, 64, 67, 68, 70, 71, 72, 75, 76};
+  std::vector<std::uint8_t> found;
+  for (std::size_t at = out.find(report_marker); at != Bytes::npos;
+       at = out.find(report_marker, at + 1)) {
+    const std::size_t start = out.rfind("\r\n", at) + 2;
+    const std::string_view text(out.data() + start, at - start);
+    for (const std::uint8_t n : numbers) {
+      if (message_text(n) == text) found.push_back(n);
+    }
+  }
+  return found;
+}
+
+class FaultSweep : public testing::TestWithParam<Scenario> {
+ protected:
+  void set_up(FakeDos& dos) const {
+    dos.add_directory("C:\\BBS");
+    dos.set_current_directory('C', "WORK");
+    dos.set_command_tail("C:\\BBS\\");
+    dos.add_file(list_name, user_list());
+    if (GetParam().old_report) dos.add_file(report_name, *GetParam().old_report);
+    if (GetParam().console) {
+      dos.set_console(true, true);
+      dos.push_key('t');  // typed before the wait: not the key it reads
+      dos.push_key_after_flush('k');
+    }
+  }
+
+  // What every run leaves, however it ended.
+  void expect_closed_and_given_back(FakeDos& dos, const std::string& what) const {
+    EXPECT_EQ(dos.open_handles(), 0u) << what;
+    EXPECT_EQ(dos.take_over_count(), 1u) << what;
+    EXPECT_EQ(dos.give_back_count(), 1u) << what;
+    EXPECT_FALSE(dos.state_taken()) << what;
+    EXPECT_EQ(dos.file_bytes(list_name), user_list()) << what;
+  }
+
+  // The report holds the bytes written before the run ended: the old
+  // listing when nothing was written out, else the start of the clean one.
+  void expect_report_kept(FakeDos& dos, const Bytes& listing, const std::string& what) const {
+    const std::optional<Bytes> report = dos.file_bytes(report_name);
+    if (report == GetParam().old_report) return;
+    ASSERT_TRUE(report) << what;
+    EXPECT_TRUE(listing.starts_with(*report)) << what << "\n" << *report;
+  }
+
+  struct Clean {
+    unsigned calls;
+    unsigned writes;
+    Bytes listing;
+    std::vector<std::string> log;
+  };
+
+  Clean clean_run() const {
+    FakeDos dos;
+    set_up(dos);
+    EXPECT_EQ(run(dos), 0);
+    return {dos.total_calls(), dos.call_count(Call::write), *dos.file_bytes(report_name),
+            dos.log()};
+  }
+};
+
+TEST_P(FaultSweep, EveryCallFailingWithEveryError) {
+  const Clean clean = clean_run();
+  ASSERT_GT(clean.calls, 10u);
+  for (unsigned n = 1; n <= clean.calls; ++n) {
+    for (const Fault& fault : faults) {
+      FakeDos dos;
+      set_up(dos);
+      dos.fail_any(n, fault.error, fault.extended);
+      const int status = run(dos);
+      const std::string what = "call " + std::to_string(n) + " failing with error " +
+                               std::to_string(static_cast<int>(fault.error));
+      expect_closed_and_given_back(dos, what);
+
+      // The injected call is the first whose line differs from the clean run.
+      const std::vector<std::string>& log = dos.log();
+      std::size_t at = 0;
+      while (at < log.size() && at < clean.log.size() && log[at] == clean.log[at]) ++at;
+      ASSERT_LT(at, log.size()) << what;
+      const Site site = site_of(log[at], at > 0 ? log[at - 1] : "");
+      const std::optional<std::uint8_t> expected = expected_error(site, fault);
+
+      const std::vector<std::uint8_t> reports = reported_errors(dos.stdout_bytes());
+      if (!expected) {
+        EXPECT_TRUE(reports.empty()) << what << "\n" << dos.stdout_bytes();
+        EXPECT_EQ(status, 0) << what;
+        EXPECT_EQ(dos.file_bytes(report_name), clean.listing) << what;
+        continue;
+      }
+      ASSERT_FALSE(reports.empty()) << what << " at " << log[at];
+      EXPECT_EQ(reports.front(), *expected) << what << " at " << log[at];
+      // A second report only for a failure while the end of the run closes.
+      EXPECT_LE(reports.size(), 2u) << what;
+      EXPECT_EQ(status, reports.back()) << what;
+      EXPECT_EQ(dos.key_wait_count(), GetParam().console ? 1u : 0u) << what;
+      if (GetParam().console) {
+        EXPECT_EQ(dos.keys_read(), "k") << what;
+      }
+      expect_report_kept(dos, clean.listing, what);
+    }
+  }
+}
+
+TEST_P(FaultSweep, EveryWriteCutShort) {
+  const Clean clean = clean_run();
+  for (unsigned k = 2; k <= clean.writes; ++k) {  // the first write is the cut
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{100}}) {
+      FakeDos dos;
+      set_up(dos);
+      dos.short_write(k, count);
+      const int status = run(dos);
+      const std::string what =
+          "write " + std::to_string(k) + " cut to " + std::to_string(count) + " bytes";
+      expect_closed_and_given_back(dos, what);
+      EXPECT_EQ(status, error::disk_full) << what;
+      EXPECT_EQ(reported_errors(dos.stdout_bytes()), std::vector<std::uint8_t>{error::disk_full})
+          << what;
+      // Every block before it, and what the cut-short write got onto the disk.
+      EXPECT_EQ(dos.file_bytes(report_name), clean.listing.substr(0, 512 * (k - 2) + count))
+          << what;
+    }
+  }
+}
+
+TEST_P(FaultSweep, EndedFromOutsideAtEveryCall) {
+  const Clean clean = clean_run();
+  for (unsigned n = 1; n <= clean.calls; ++n) {
+    FakeDos dos;
+    set_up(dos);
+    dos.terminate_at(n);
+    EXPECT_THROW(run(dos), FakeDos::Terminated) << n;
+    const std::string what = "ended at call " + std::to_string(n);
+    EXPECT_TRUE(dos.terminated()) << what;
+    expect_closed_and_given_back(dos, what);
+    EXPECT_EQ(dos.stdout_bytes().find(report_marker), Bytes::npos) << what;
+    EXPECT_EQ(dos.key_wait_count(), 0u) << what;
+    // Ended between two user blocks, with every block before on the disk.
+    const std::optional<Bytes> report = dos.file_bytes(report_name);
+    if (report == GetParam().old_report) continue;
+    ASSERT_TRUE(report) << what;
+    EXPECT_TRUE(clean.listing.starts_with(*report)) << what;
+    EXPECT_TRUE(report->size() == clean.listing.size() ||
+                clean.listing.compare(report->size(), 6, "[SOU] ") == 0)
+        << what << ": " << report->size() << " bytes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, FaultSweep,
+                         testing::Values(Scenario{"OldListingStream", Bytes(1000, 'x'), false},
+                                         Scenario{"NewListingStream", std::nullopt, false},
+                                         Scenario{"OldListingConsole", Bytes(1000, 'x'), true},
+                                         Scenario{"NewListingConsole", std::nullopt, true}),
+                         [](const testing::TestParamInfo<Scenario>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace quillmar

@@ -1,0 +1,399 @@
+// How runs of the built program end on the real host: a full disk, the same
+// location in two runs, the key wait on a terminal, a termination from
+// outside in the middle of a large conversion, and the low-level faults.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/program_run.h"
+#include "platform/posix/posix_dos.h"
+#include "platform/posix/terminable_dos.h"
+
+namespace quillmar::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Waits for a state of another process, not for a time: the bound only keeps
+// a broken run from hanging the suite.
+bool wait_until(const std::function<bool()>& condition) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// The host call a process is blocked in ("0" read, "1" write), as the
+// kernel shows it.
+std::string blocked_call(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  std::string call;
+  in >> call;
+  return call;
+}
+
+char process_state_letter(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::size_t end = text.rfind(')');
+  return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
+}
+
+// Runs `argv` in `directory` as run_program does, with a file-size limit on
+// the child (0 for none).
+ProgramResult run_limited(const fs::path& directory, const std::vector<std::string>& arguments,
+                          rlim_t file_size_limit) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null_fd = open("/dev/null", O_RDONLY);
+    dup2(null_fd, 0);
+    dup2(pipe_fds[1], 1);
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+    if (chdir(directory.c_str()) != 0) _exit(127);
+    setsid();
+    if (file_size_limit != 0) {
+      // Past the limit a write fails with EFBIG instead of killing the run.
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{file_size_limit, file_size_limit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::string program = QUILLMAR_EXECUTABLE;
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(pipe_fds[1]);
+  ProgramResult result;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    result.output.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipe_fds[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+void make_user_list(const fs::path& path, int records) {
+  const std::string command = std::string(QUILLMAR_GENERATOR) + " --records " +
+                              std::to_string(records) + " --seed 7 '" + path.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+// The nine characters after " at address " in the one report of `output`.
+std::string failure_location(const std::string& output) {
+  const std::size_t at = output.find(" in module QUILLMAR at address ");
+  if (at == std::string::npos) return "";
+  return output.substr(at + 31, 9);
+}
+
+class FailureRun : public testing::Test {
+ protected:
+  fs::path list_path() const { return board.path() / "USER.LST"; }
+  fs::path report_path() const { return work.path() / "USERLIST.TXT"; }
+
+  // The listing a run that is not disturbed writes for the list in place.
+  std::string full_listing() {
+    TemporaryDirectory elsewhere;
+    const ProgramResult result = run_program(elsewhere.path(), {board.argument()});
+    EXPECT_EQ(result.exit_status, 0);
+    return read_file(elsewhere.path() / "USERLIST.TXT").value_or("");
+  }
+
+  TemporaryDirectory board;
+  TemporaryDirectory work;
+};
+
+TEST_F(FailureRun, FullDiskKeepsTheBlocksThatReachedIt) {
+  make_user_list(list_path(), 40);
+  const std::string listing = full_listing();
+  ASSERT_GT(listing.size(), 3000u);
+  const ProgramResult result = run_limited(work.path(), {board.argument()}, 2 * 512);
+  EXPECT_EQ(result.exit_status, 61);
+  EXPECT_NE(result.output.find("\r\nDisk full in module QUILLMAR at address "), std::string::npos)
+      << result.output;
+  EXPECT_EQ(read_file(report_path()), listing.substr(0, 2 * 512));
+}
+
+TEST_F(FailureRun, SameOperationShowsTheSameOffsetInEveryRun) {
+  std::string locations[2];
+  for (std::string& location : locations) {
+    const ProgramResult result = run_program(work.path(), {board.argument() + "MISSING/"});
+    EXPECT_EQ(result.exit_status, 76);
+    EXPECT_NE(result.output.find("\r\nPath not found in module QUILLMAR at address "),
+              std::string::npos);
+    location = failure_location(result.output);
+    ASSERT_EQ(location.size(), 9u);
+    EXPECT_EQ(location.find_first_not_of("0123456789ABCDEF:"), std::string::npos) << location;
+    EXPECT_EQ(location[4], ':');
+  }
+  // The segment moves with where the program was loaded; the offset stays.
+  EXPECT_EQ(locations[0].substr(5), locations[1].substr(5));
+}
+
+// A detached terminal server of our own, running one shell script in one
+// 80 x 25 pane on its own socket.
+class TerminalSession {
+ public:
+  static bool available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+  TerminalSession(const fs::path& directory, const std::string& script)
+      : directory_(directory), socket_((directory / "tmux.socket").string()) {
+    std::ofstream(directory / "script.sh") << script;
+    tmux("-f /dev/null new-session -d -x 80 -y 25 -s run 'cd \"" + directory.string() +
+         "\" && exec sh script.sh'");
+  }
+  ~TerminalSession() { tmux("kill-server"); }
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  std::string screen() { return tmux_output("capture-pane -p -t run"); }
+  void type(const std::string& keys) { tmux("send-keys -t run -l '" + keys + "'"); }
+  // A key by its name ("C-c").
+  void press(const std::string& key) { tmux("send-keys -t run '" + key + "'"); }
+  // The bytes typed and not yet read.
+  int pending_input() {
+    int count = -1;
+    const int fd = open(pane_tty().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return count;
+    ioctl(fd, FIONREAD, &count);
+    close(fd);
+    return count;
+  }
+  // The settings of the pane's terminal as they stand.
+  termios settings() {
+    termios now{};
+    const int fd = open(pane_tty().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+      tcgetattr(fd, &now);
+      close(fd);
+    }
+    return now;
+  }
+  void set_settings(const termios& settings) {
+    const int fd = open(pane_tty().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return;
+    tcsetattr(fd, TCSANOW, &settings);
+    close(fd);
+  }
+  bool has(const std::string& name) const { return fs::exists(directory_ / name); }
+  std::string file(const std::string& name) const {
+    return read_file(directory_ / name).value_or("");
+  }
+  pid_t pid() const { return static_cast<pid_t>(std::atoi(file("pid").c_str())); }
+
+ private:
+  std::string pane_tty() {
+    std::string tty = tmux_output("display-message -p -t run '#{pane_tty}'");
+    while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+    return tty;
+  }
+  int tmux(const std::string& arguments) const {
+    return std::system(("tmux -S '" + socket_ + "' " + arguments + " >/dev/null 2>&1").c_str());
+  }
+  std::string tmux_output(const std::string& arguments) const {
+    const fs::path out = directory_ / "tmux.out";
+    std::system(("tmux -S '" + socket_ + "' " + arguments + " > '" + out.string() + "'").c_str());
+    return read_file(out).value_or("");
+  }
+
+  fs::path directory_;
+  std::string socket_;
+};
+
+constexpr tcflag_t run_local_modes = ECHO | ICANON | ISIG;
+
+TEST_F(FailureRun, KeyWaitOnTheTerminalTakesOnlyAFreshKey) {
+  if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
+  const std::string program = QUILLMAR_EXECUTABLE;
+  TerminalSession session(work.path(),
+                          "stty -g > before\n"
+                          "while [ ! -e go ]; do sleep 0.05; done\n"
+                          "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' '" +
+                              program + "' '" + board.argument() +
+                              "MISSING/'\n"
+                              "echo $? > status.new\n"
+                              "stty -g > after\n"
+                              "mv status.new status\n"
+                              "while :; do sleep 1; done\n");
+  ASSERT_TRUE(wait_until([&] { return session.has("before"); }));
+  // Typed before the program even starts: the wait must not take it.
+  session.type("x");
+  ASSERT_TRUE(wait_until([&] { return session.screen().find('x') != std::string::npos; }));
+  std::ofstream(work.path() / "go");
+  ASSERT_TRUE(wait_until([&] { return session.has("pid"); }));
+  const pid_t pid = session.pid();
+  ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == "0" || session.has("status"); }));
+  ASSERT_FALSE(session.has("status")) << "the key typed before the wait ended it";
+
+  const std::string screen = session.screen();
+  EXPECT_NE(screen.find("Path not found in module QUILLMAR at address "), std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("Hit any key to return to system"), std::string::npos) << screen;
+  const termios during = session.settings();
+  EXPECT_EQ(during.c_lflag & run_local_modes, 0u);
+
+  session.type("y");
+  ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
+  EXPECT_EQ(session.file("status"), "76\n");
+  EXPECT_EQ(session.file("after"), session.file("before"));
+}
+
+TEST_F(FailureRun, TerminationKeepsEveryBlockAndGivesTheTerminalBack) {
+  if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
+  make_user_list(list_path(), 20000);
+  const std::string listing = full_listing();
+  const std::string program = QUILLMAR_EXECUTABLE;
+  ASSERT_EQ(mkfifo((work.path() / "console").c_str(), 0600), 0);
+  // Standard output goes to a pipe that is not read until the program is
+  // held up writing its progress, so the termination strikes mid-run.
+  const int console = open((work.path() / "console").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(console, 0);
+  TerminalSession session(work.path(), "stty -g > before\n'" + program + "' '" + board.argument() +
+                                           "' > console &\n"
+                                           "echo $! > pid\n"
+                                           "wait $!\n"
+                                           "echo $? > status.new\n"
+                                           "stty -g > after\n"
+                                           "mv status.new status\n"
+                                           "while :; do sleep 1; done\n");
+  ASSERT_TRUE(wait_until([&] { return session.has("pid"); }));
+  const pid_t pid = session.pid();
+  ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == "1" || session.has("status"); }));
+  ASSERT_FALSE(session.has("status")) << "the conversion ended before it could be held up";
+  EXPECT_EQ(session.settings().c_lflag & run_local_modes, 0u) << "the run did not take over";
+
+  // A shell puts its own settings back while a job is stopped; continued,
+  // the run sets the terminal up again.
+  const termios during = session.settings();
+  kill(pid, SIGSTOP);
+  ASSERT_TRUE(wait_until([&] { return process_state_letter(pid) == 'T'; }));
+  termios shell = during;
+  shell.c_lflag |= run_local_modes;
+  session.set_settings(shell);
+  ASSERT_EQ(session.settings().c_lflag & run_local_modes, run_local_modes);
+  kill(pid, SIGCONT);
+  ASSERT_TRUE(wait_until([&] { return (session.settings().c_lflag & run_local_modes) == 0; }));
+  EXPECT_EQ(session.settings().c_lflag, during.c_lflag);
+  ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == "1"; }));
+
+  // The break keys are plain keys to the terminal while the run lasts.
+  session.press("C-c");
+  session.press("C-\\");
+  ASSERT_TRUE(wait_until([&] { return session.pending_input() == 2; }));
+  EXPECT_EQ(blocked_call(pid), "1");
+
+  kill(pid, SIGTERM);
+  const int flags = fcntl(console, F_GETFL);
+  fcntl(console, F_SETFL, flags & ~O_NONBLOCK);
+  char buffer[65536];
+  while (read(console, buffer, sizeof buffer) > 0) {
+  }
+  close(console);
+  ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
+  EXPECT_EQ(session.file("status"), std::to_string(128 + SIGTERM) + "\n");
+  EXPECT_EQ(session.file("after"), session.file("before"));
+
+  // Every user block the run made is on the disk, and nothing after it: the
+  // listing is the full one cut at the start of a block.
+  const std::string report = read_file(report_path()).value_or("");
+  EXPECT_GT(report.size(), 0u);
+  EXPECT_LT(report.size(), listing.size());
+  EXPECT_TRUE(listing.starts_with(report));
+  EXPECT_EQ(listing.compare(report.size(), 6, "[SOU] "), 0) << report.size() << " bytes";
+}
+
+// The fault handlers in a child of the test: the report, the program's
+// closing, the terminal given back and the exit status.
+struct FaultCase {
+  const char* name;
+  std::function<void()> fault;
+  const char* report;
+  friend void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+};
+
+// Called through a pointer the compiler cannot see through, and with its
+// frame still in use after the call, so that no optimisation turns the
+// recursion into a loop.
+int overflow_the_stack(int depth);
+int (*volatile recurse)(int) = overflow_the_stack;
+int overflow_the_stack(int depth) {
+  volatile char frame[1024];
+  frame[depth % 1024] = 1;
+  return recurse(depth + 1) + frame[0];
+}
+
+class LowLevelFault : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(LowLevelFault, ReportsClosesAndEndsWith255) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipe_fds[1], 1);
+    close(pipe_fds[0]);
+    setsid();
+    PosixDos host({}, "");
+    posix::TerminableDos dos(host);
+    dos.take_over_state();
+    dos.set_termination_hook([] {
+      if (write(1, "closed\r\n", 8) != 8) _exit(1);
+    });
+    GetParam().fault();
+    _exit(0);
+  }
+  close(pipe_fds[1]);
+  std::string output;
+  char buffer[256];
+  for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
+    if (n < 0 && errno != EINTR) break;
+  }
+  close(pipe_fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_EQ(output, std::string(GetParam().report) + "closed\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LowLevelFault,
+    testing::Values(FaultCase{"StackOverflow", [] { overflow_the_stack(1); },
+                              "\r\nrun-time error R6000\r\n- stack overflow\r\n"},
+                    FaultCase{"DivideTrap", [] { raise(SIGFPE); },
+                              "\r\nrun-time error R6003\r\n- integer divide by 0\r\n"},
+                    FaultCase{"IllegalInstruction", [] { raise(SIGILL); },
+                              "\r\nrun-time error R6002\r\n- floating point not loaded\r\n"}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillmar::e2e

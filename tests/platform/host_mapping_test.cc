@@ -1,0 +1,242 @@
+// How host names map to DOS names and back: the DOS form, the fallback form,
+// which entry a name reaches, the current directory, and the search.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/qualify.h"
+#include "platform/posix/dos_form.h"
+#include "platform/posix/posix_dos.h"
+#include "platform/temporary_directory.h"
+#include "support/fake_dos.h"
+
+namespace quillmar::testing {
+namespace {
+
+TEST(DosForm, IsTheShapingOfTheUpperCasedNameElseTheFallbackForm) {
+  struct Case {
+    const char* host;
+    const char* dos;
+  };
+  const Case cases[] = {
+      {"user.lst", "USER.LST"},
+      {"USERLIST.TXT", "USERLIST.TXT"},
+      {"longdirectory", "LONGDIRE.CTO"},
+      {"abc.defg", "ABC.DEF"},
+      {"Mixed.Case", "MIXED.CAS"},
+      {"longer.ext", "LONGER.EXT"},
+      {"ninechars", "NINECHAR.S"},
+      {"name.", "NAME"},
+      {" user.lst", " USER.LST"},
+      {"user.lst ", "USER.LST"},
+      {"a-b_c~d!", "A-B_C~D!"},
+      {"\xE1x.y", "\xE1X.Y"},
+      {".", "."},
+      {"..", ".."},
+      // The shaping refuses these; each gets its fallback form.
+      {"my.old.lst", "MYO~42AD.LST"},
+      {"a.b.c", "ABC~547F.C"},
+      {"longdirectory.txt", "LON~9BD4.TXT"},  // the dot put after "LONGDIRE" is the first
+      {".profile", "PRO~A6E2"},
+      {".hidden.txt", "HID~D603.TXT"},
+      {"...", "~AC31C19"},
+      {"semi;colon", "SEM~7A9B"},
+      {"star*", "STA~8C41"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(posix::dos_form(c.host), c.dos) << c.host;
+  }
+}
+
+TEST(DosForm, FallbackFormQualifiesToItselfAndTellsCaseApart) {
+  const std::vector<std::string> odd = {
+      "my.old.lst", ".profile", "a.b.c",      "tab\tname", "back\\slash",        "q?",
+      "...",        "x=y",      "[brackets]", "\x01",      "very.long.extension"};
+  FakeDos dos;
+  for (const std::string& name : odd) {
+    const std::string form = posix::fallback_form(name);
+    EXPECT_EQ(posix::dos_form(name), form) << name;
+    EXPECT_EQ(qualify(dos, "C:\\" + form, Purpose::open), "C:\\" + form) << name;
+  }
+  EXPECT_NE(posix::fallback_form("A.B.C"), posix::fallback_form("a.b.c"));
+}
+
+class HostMapping : public ::testing::Test {
+ protected:
+  // Each file holds its own relative path, so reading it tells which one a
+  // name reached.
+  static void make_files(const TemporaryDirectory& directory,
+                         const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+      std::filesystem::create_directories(
+          std::filesystem::path(directory.host(file)).parent_path());
+      directory.make_file(file, file);
+    }
+  }
+
+  std::string reached(const TemporaryDirectory& directory, std::string_view relative) {
+    const auto opened = dos_.open(directory.dos(relative), Access::read_only);
+    if (!opened.ok()) return "error " + std::to_string(static_cast<int>(opened.error));
+    std::array<char, 128> buffer{};
+    const auto got = dos_.read(opened.value, buffer);
+    dos_.close(opened.value);
+    return std::string(buffer.data(), got.value);
+  }
+
+  std::vector<std::string> found(std::string_view pattern) {
+    std::vector<std::string> names;
+    for (auto f = dos_.find_first(directory_.dos(pattern), 0); f.ok(); f = dos_.find_next()) {
+      names.push_back(f.value.name);
+    }
+    return names;
+  }
+
+  TemporaryDirectory directory_;
+  PosixDos dos_{{}, ""};
+};
+
+TEST_F(HostMapping, NameReachesTheEntryThatAnswersBest) {
+  struct Case {
+    std::vector<std::string> host_files;
+    std::string dos_name;
+    std::string reached;
+  };
+  const std::vector<Case> cases = {
+      {{"longdirectory/f"}, "LONGDIRE.CTO\\F", "longdirectory/f"},
+      {{"Mixed.Case/USER.LST"}, "MIXED.CAS\\USER.LST", "Mixed.Case/USER.LST"},
+      {{"abc.defg"}, "ABC.DEF", "abc.defg"},
+      {{"user.lst"}, "USER.LST", "user.lst"},
+      {{" user.lst"}, " USER.LST", " user.lst"},
+      // Spelled exactly so, then but for case, then by DOS form, then by
+      // fallback form; the byte-wise smaller host name among equals.
+      {{"USER.LST", "user.lst"}, "USER.LST", "USER.LST"},
+      {{"USER.LST", "user.lst"}, "user.lst", "user.lst"},
+      {{"Name", "NAME", "name"}, "nAME", "NAME"},
+      {{"longdirectory", "longdire.cto"}, "LONGDIRE.CTO", "longdire.cto"},
+      {{"longdirectory", "LONGDIRE.CTO"}, "LONGDIRE.CTO", "LONGDIRE.CTO"},
+      {{"abc.defh", "abc.defg"}, "ABC.DEF", "abc.defg"},
+      {{"longdirectoryA/f", "longdirectoryB/f"}, "LONGDIRE.CTO\\F", "longdirectoryA/f"},
+      {{"longdirectoryA/f", "longdirectoryB/f"},
+       posix::fallback_form("longdirectoryB") + "\\F",
+       "longdirectoryB/f"},
+      {{"odd.dir.name/f"}, posix::fallback_form("odd.dir.name") + "\\F", "odd.dir.name/f"},
+      {{"Report.Old.TXT"}, posix::fallback_form("Report.Old.TXT"), "Report.Old.TXT"},
+  };
+  for (const Case& c : cases) {
+    TemporaryDirectory fresh;
+    make_files(fresh, c.host_files);
+    EXPECT_EQ(reached(fresh, c.dos_name), c.reached) << c.dos_name;
+  }
+}
+
+TEST_F(HostMapping, CurrentDirectoryLeadsBackToTheWorkingDirectory) {
+  struct Case {
+    std::vector<std::string> directories;
+    std::string working;
+    std::string last_part;
+  };
+  const std::vector<Case> cases = {
+      {{"longdirectory"}, "longdirectory", "LONGDIRE.CTO"},
+      {{"Mixed.Case"}, "Mixed.Case", "MIXED.CAS"},
+      {{"odd.dir.name"}, "odd.dir.name", posix::fallback_form("odd.dir.name")},
+      {{"longdirectoryA", "longdirectoryB"}, "longdirectoryA", "LONGDIRE.CTO"},
+      {{"longdirectoryA", "longdirectoryB"},
+       "longdirectoryB",
+       posix::fallback_form("longdirectoryB")},
+      {{"WORK", "Work"}, "WORK", "WORK"},
+      {{"WORK", "Work"}, "Work", posix::fallback_form("Work")},
+  };
+  for (const Case& c : cases) {
+    TemporaryDirectory fresh;
+    for (const std::string& directory : c.directories) fresh.make_directory(directory);
+    PosixDos dos({}, fresh.host(c.working));
+    const auto current = dos.current_directory(0);
+    ASSERT_TRUE(current.ok()) << c.working;
+    EXPECT_EQ(current.value, fresh.dos(c.last_part).substr(3)) << c.working;
+    // What the program writes into its current directory lands there.
+    const auto created = dos.create(qualify(dos, "USERLIST.TXT", Purpose::open));
+    ASSERT_TRUE(created.ok()) << c.working;
+    EXPECT_EQ(dos.close(created.value), DosError::none);
+    EXPECT_EQ(fresh.read_file(c.working + "/USERLIST.TXT"), "") << c.working;
+  }
+}
+
+TEST_F(HostMapping, CurrentDirectoryOfTheProcessIsInDosForm) {
+  directory_.make_directory("longdirectory/Mixed.Case");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(directory_.host("longdirectory/Mixed.Case"));
+  const auto current = dos_.current_directory(3);
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(current.ok());
+  EXPECT_EQ(current.value, directory_.dos("LONGDIRE.CTO\\MIXED.CAS").substr(3));
+}
+
+TEST_F(HostMapping, SearchFindsEachEntryOnceUnderTheNameThatReachesIt) {
+  std::vector<std::pair<std::string, std::string>> expected = {
+      {"ABC.DEF", "abc.defg"},
+      {posix::fallback_form("abc.defh"), "abc.defh"},
+      {posix::fallback_form("a.b.c"), "a.b.c"},
+      {"USER.LST", "USER.LST"},
+      {posix::fallback_form("user.lst"), "user.lst"},
+      {"README", "readme"},
+  };
+  for (const auto& [dos_name, host_file] : expected) make_files(directory_, {host_file});
+  directory_.make_directory("sub.dir");
+  std::ranges::sort(expected);
+  const std::vector<std::string> names = found("*.*");
+  ASSERT_EQ(names.size(), expected.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(names[i], expected[i].first);
+    EXPECT_EQ(reached(directory_, names[i]), expected[i].second) << names[i];
+  }
+}
+
+// The deletion of an empty user list: the search for its qualified name,
+// then the removal of what was found, in the directory of that name.
+TEST_F(HostMapping, DeletionRemovesTheOneFileThatTheNameReaches) {
+  make_files(directory_, {"USER.LST", "user.lst"});
+  for (const char* gone : {"USER.LST", "user.lst"}) {
+    EXPECT_EQ(found("USER.LST"), std::vector<std::string>{"USER.LST"});
+    EXPECT_EQ(dos_.remove(directory_.dos("USER.LST")), DosError::none);
+    EXPECT_EQ(directory_.read_file(gone), std::nullopt) << gone;
+  }
+  EXPECT_EQ(dos_.find_first(directory_.dos("USER.LST"), 0).error, DosError::file_not_found);
+}
+
+TEST_F(HostMapping, NewFileGetsTheNameAsWrittenInTheResolvedDirectory) {
+  directory_.make_directory("odd.dir.name");
+  const std::string odd = posix::fallback_form("odd.dir.name");
+  for (const std::string& relative : {odd + "\\USER.LST", odd + "\\ USER.LST"}) {
+    const auto created = dos_.create(directory_.dos(relative));
+    ASSERT_TRUE(created.ok()) << relative;
+    EXPECT_EQ(dos_.close(created.value), DosError::none);
+  }
+  EXPECT_EQ(directory_.read_file("odd.dir.name/USER.LST"), "");
+  EXPECT_EQ(directory_.read_file("odd.dir.name/ USER.LST"), "");
+  EXPECT_EQ(found(odd + "\\ USER.LST"), std::vector<std::string>{" USER.LST"});
+  EXPECT_EQ(dos_.remove(directory_.dos(odd + "\\ USER.LST")), DosError::none);
+  EXPECT_EQ(directory_.read_file("odd.dir.name/ USER.LST"), std::nullopt);
+  EXPECT_EQ(directory_.read_file("odd.dir.name/USER.LST"), "");
+}
+
+TEST_F(HostMapping, EveryDriveButCIsMissing) {
+  directory_.make_file("file.txt", "x");
+  const std::string rest = directory_.dos("FILE.TXT").substr(2);
+  EXPECT_TRUE(dos_.open("C:" + rest, Access::read_only).ok());
+  for (const char drive : {'A', 'B', 'D', 'Z', 'c'}) {
+    const std::string name = std::string(1, drive) + ":" + rest;
+    const DosError expected = drive == 'c' ? DosError::none : DosError::path_not_found;
+    EXPECT_EQ(dos_.open(name, Access::read_only).error, expected) << name;
+    EXPECT_EQ(dos_.find_first(name, 0).error, expected) << name;
+  }
+  for (const int drive : {1, 2, 4, 26}) {
+    EXPECT_EQ(dos_.current_directory(drive).error, DosError::invalid_drive) << drive;
+  }
+}
+
+}  // namespace
+}  // namespace quillmar::testing

@@ -1,0 +1,166 @@
+// The terminal's answers at start: its sequences, its size and its cursor,
+// asked over a pseudo-terminal of the test's own.
+#include "platform/posix/terminal_probe.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/posix/terminal_sequences.h"
+
+namespace quillmar::posix {
+namespace {
+
+TEST(CursorReportTest, ReadsTheReportThatEndsTheAnswer) {
+  struct Case {
+    const char* answer;
+    int row;  // 0: no report
+    int column;
+  };
+  const Case cases[] = {
+      {"\x1b[5;1R", 5, 1},
+      {"\x1b[25;80R", 25, 80},
+      {"typed\x1b[12;40R", 12, 40},
+      {"\x1b[1;132R", 1, 132},
+      {"\x1b[5;1", 0, 0},
+      {"\x1b[;1R", 0, 0},
+      {"\x1b[5R", 0, 0},
+      {"\x1b[0;1R", 0, 0},
+      {"\x1b[5;1;2R", 0, 0},
+      {"", 0, 0},
+      {"\x1b[5x1R", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const auto place = parse_cursor_report(c.answer);
+    if (c.row == 0) {
+      EXPECT_FALSE(place) << c.answer + 1;
+    } else {
+      ASSERT_TRUE(place) << c.answer + 1;
+      EXPECT_EQ(place->row, c.row);
+      EXPECT_EQ(place->column, c.column);
+    }
+  }
+}
+
+TEST(TerminalSequencesTest, AnsiSequencesAddressFromOne) {
+  const TerminalSequences ansi = ansi_sequences();
+  EXPECT_EQ(ansi.cursor_to(1, 1), "\x1b[1;1H");
+  EXPECT_EQ(ansi.cursor_to(24, 132), "\x1b[24;132H");
+  EXPECT_EQ(ansi.region(1, 24), "\x1b[1;24r");
+  EXPECT_EQ(without_padding("\x1b[H\x1b[2J$<50>"), "\x1b[H\x1b[2J");
+  EXPECT_EQ(without_padding("a$<2*/>b$<c"), "ab$<c");
+}
+
+// A pseudo-terminal: the test plays the terminal on the master side.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+  }
+  ~PseudoTerminal() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+  }
+  bool valid() const { return slave_ >= 0; }
+  int master() const { return master_; }
+  int slave() const { return slave_; }
+
+  // Reads what the program sent, waiting up to a second for `bytes` of it.
+  std::string read_from_program(std::size_t bytes) const {
+    std::string got;
+    while (got.size() < bytes) {
+      pollfd ready{.fd = master_, .events = POLLIN, .revents = 0};
+      if (::poll(&ready, 1, 1000) <= 0) break;
+      char buffer[64];
+      const ssize_t count = ::read(master_, buffer, sizeof buffer);
+      if (count <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(count));
+    }
+    return got;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+TEST(CursorQueryTest, AsksTheTerminalAndPutsItsModesBack) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.valid());
+  termios before{};
+  ASSERT_EQ(::tcgetattr(pty.slave(), &before), 0);
+  std::string request;
+  std::thread terminal([&] {
+    request = pty.read_from_program(4);
+    const std::string answer = "\x1b[7;12R";
+    EXPECT_EQ(::write(pty.master(), answer.data(), answer.size()),
+              static_cast<ssize_t>(answer.size()));
+  });
+  const auto place = ask_cursor_place_on(pty.slave(), "\x1b[6n", std::chrono::milliseconds(5000));
+  terminal.join();
+  EXPECT_EQ(request, "\x1b[6n");
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->row, 7);
+  EXPECT_EQ(place->column, 12);
+  termios after{};
+  ASSERT_EQ(::tcgetattr(pty.slave(), &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0);
+}
+
+TEST(CursorQueryTest, ATerminalThatNeverAnswersGivesNothing) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.valid());
+  EXPECT_FALSE(ask_cursor_place_on(pty.slave(), "\x1b[6n", std::chrono::milliseconds(20)));
+  EXPECT_EQ(pty.read_from_program(4), "\x1b[6n");
+}
+
+TEST(TerminalSizeTest, WindowSizeFirstThenTheEntryThenTheUsualSize) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.valid());
+  winsize size{.ws_row = 50, .ws_col = 132, .ws_xpixel = 0, .ws_ypixel = 0};
+  ASSERT_EQ(::ioctl(pty.slave(), TIOCSWINSZ, &size), 0);
+  const TerminalEntry entry{.sequences = ansi_sequences(), .height = 30, .width = 100};
+  EXPECT_EQ(terminal_size(pty.slave(), entry).rows, 50);
+  EXPECT_EQ(terminal_size(pty.slave(), entry).columns, 132);
+  const int not_a_terminal = ::open("/dev/null", O_RDONLY);
+  EXPECT_EQ(terminal_size(not_a_terminal, entry).columns, 100);
+  EXPECT_EQ(terminal_size(not_a_terminal, entry).rows, 30);
+  EXPECT_EQ(terminal_size(not_a_terminal, {}).columns, 80);
+  EXPECT_EQ(terminal_size(not_a_terminal, {}).rows, 25);
+  ::close(not_a_terminal);
+}
+
+TEST(TerminalSequencesTest, AnUnknownTerminalTypeGetsTheAnsiSequences) {
+  const char* term = ::getenv("TERM");
+  const std::string saved = term == nullptr ? "" : term;
+  ::setenv("TERM", "no-such-terminal-type", 1);
+  const TerminalEntry entry = terminal_entry(1);
+  EXPECT_EQ(entry.sequences.cursor_to(3, 4), "\x1b[3;4H");
+  EXPECT_EQ(entry.sequences.region(1, 24), "\x1b[1;24r");
+  EXPECT_EQ(entry.sequences.cursor_report, "\x1b[6n");
+  ::setenv("TERM", "vt100", 1);
+  const TerminalEntry vt100 = terminal_entry(1);
+  if (term == nullptr) {
+    ::unsetenv("TERM");
+  } else {
+    ::setenv("TERM", saved.c_str(), 1);
+  }
+  if (vt100.width == 0) GTEST_SKIP() << "no terminfo entry for vt100";
+  EXPECT_EQ(vt100.sequences.cursor_to(3, 4), "\x1b[3;4H");  // its padding dropped
+  EXPECT_EQ(vt100.sequences.region(1, 24), "\x1b[1;24r");
+  EXPECT_EQ(vt100.width, 80);
+}
+
+}  // namespace
+}  // namespace quillmar::posix
