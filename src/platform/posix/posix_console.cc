@@ -32,11 +32,20 @@ DeviceInfo PosixDos::device_info(Handle handle) {
   return {};
 }
 
-void PosixDos::direct_console_output(char c) { console_.put_direct(c); }
+void PosixDos::direct_console_output(char c) {
+  if (::isatty(standard_output_fd) == 1) {
+    screen_.direct_output(c);
+  } else {
+    console_.put_direct(c);
+  }
+}
 
 void PosixDos::stream_output(std::string_view text) { console_.put(text); }
 
-void PosixDos::console_flush() { console_.flush(); }
+void PosixDos::console_flush() {
+  screen_.flush();
+  console_.flush();
+}
 
 void PosixDos::pause() { std::this_thread::sleep_for(key_wait_pause); }
 

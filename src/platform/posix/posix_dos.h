@@ -13,6 +13,7 @@
 #include "platform/dos.h"
 #include "platform/posix/console_writer.h"
 #include "platform/posix/handle_table.h"
+#include "platform/posix/terminal_screen.h"
 
 namespace quillmar {
 
@@ -77,8 +78,10 @@ class PosixDos final : public Dos {
   std::vector<FoundFile> found_;
   std::size_t next_found_ = 0;
   DosError last_error_ = DosError::none;
-  // Last, so that what it gathered goes out when the object goes.
-  posix::ConsoleWriter console_{1};
+  static constexpr int standard_output_fd = 1;
+  // Last, so that what they gathered goes out when the object goes.
+  posix::ConsoleWriter console_{standard_output_fd};
+  posix::TerminalScreen screen_{standard_output_fd};
 };
 
 }  // namespace quillmar
