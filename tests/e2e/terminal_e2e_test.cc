@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -105,6 +106,7 @@ struct Case {
   // The progress line's row when it did not scroll afterwards (tmux keeps
   // the written trailing space only then); 0 for none.
   int progress_row;
+  friend void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 };
 
 class TerminalRun : public testing::TestWithParam<Case> {};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace quillmar {
 namespace {
 
@@ -10,6 +12,9 @@ struct WildcardCase {
   const char* pattern;
   const char* name;
   bool matches;
+  friend void PrintTo(const WildcardCase& c, std::ostream* out) {
+    *out << c.pattern << " vs " << c.name;
+  }
 };
 
 class DosWildcardTest : public testing::TestWithParam<WildcardCase> {};
