@@ -56,52 +56,6 @@ char process_state_letter(pid_t pid) {
   return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
 }
 
-// Runs `argv` in `directory` as run_program does, with a file-size limit on
-// the child (0 for none).
-ProgramResult run_limited(const fs::path& directory, const std::vector<std::string>& arguments,
-                          rlim_t file_size_limit) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
-  const pid_t child = fork();
-  if (child == 0) {
-    const int null_fd = open("/dev/null", O_RDONLY);
-    dup2(null_fd, 0);
-    dup2(pipe_fds[1], 1);
-    close(pipe_fds[0]);
-    close(pipe_fds[1]);
-    if (chdir(directory.c_str()) != 0) _exit(127);
-    setsid();
-    if (file_size_limit != 0) {
-      // Past the limit a write fails with EFBIG instead of killing the run.
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{file_size_limit, file_size_limit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    std::string program = QUILLMAR_EXECUTABLE;
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(pipe_fds[1]);
-  ProgramResult result;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    result.output.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(pipe_fds[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
-}
-
 void make_user_list(const fs::path& path, int records) {
   const std::string command = std::string(QUILLMAR_GENERATOR) + " --records " +
                               std::to_string(records) + " --seed 7 '" + path.string() + "'";
@@ -136,7 +90,7 @@ TEST_F(FailureRun, FullDiskKeepsTheBlocksThatReachedIt) {
   make_user_list(list_path(), 40);
   const std::string listing = full_listing();
   ASSERT_GT(listing.size(), 3000u);
-  const ProgramResult result = run_limited(work.path(), {board.argument()}, 2 * 512);
+  const ProgramResult result = run_program(work.path(), {board.argument()}, 2 * 512);
   EXPECT_EQ(result.exit_status, 61);
   EXPECT_NE(result.output.find("\r\nDisk full in module QUILLMAR at address "), std::string::npos)
       << result.output;

@@ -1,10 +1,12 @@
 #include "e2e/program_run.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -14,7 +16,8 @@
 namespace quillmar::e2e {
 
 ProgramResult run_program(const std::filesystem::path& working_directory,
-                          const std::vector<std::string>& arguments) {
+                          const std::vector<std::string>& arguments,
+                          std::uint64_t file_size_limit) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
   const pid_t child = fork();
@@ -28,6 +31,12 @@ ProgramResult run_program(const std::filesystem::path& working_directory,
     if (chdir(working_directory.c_str()) != 0) _exit(127);
     // No controlling terminal, so the stream width is the fixed 80 columns.
     setsid();
+    if (file_size_limit != 0) {
+      // Past the limit a write fails with EFBIG instead of killing the run.
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{file_size_limit, file_size_limit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::vector<char*> argv;
     std::string program = QUILLMAR_EXECUTABLE;
     argv.push_back(program.data());

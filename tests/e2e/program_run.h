@@ -1,6 +1,7 @@
 // Running the built executable in a directory of its own.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,9 +15,12 @@ struct ProgramResult {
 };
 
 // Runs the program with `arguments` in `working_directory`, standard input
-// from /dev/null and standard output captured.
+// from /dev/null and standard output captured. A `file_size_limit` other
+// than 0 caps the size of every file the run writes, as a full disk would
+// (past it a write comes back short).
 ProgramResult run_program(const std::filesystem::path& working_directory,
-                          const std::vector<std::string>& arguments);
+                          const std::vector<std::string>& arguments,
+                          std::uint64_t file_size_limit = 0);
 
 // A fresh temporary directory, removed with the object.
 class TemporaryDirectory {
