@@ -371,6 +371,24 @@ TEST(TerminalRendererTest, GivingBackShowsTheCursorAtTheScreensCursorOnce) {
   EXPECT_EQ(renderer.output(), "");
 }
 
+TEST(TerminalRendererTest, SetsTheTerminalUpAgainAfterAStop) {
+  TestTerminal terminal(25, 80);
+  TerminalRenderer renderer = utf8_renderer();
+  renderer.hide_cursor();
+  put_text(renderer, 5, 1, "Reading :  33% - 1 ");
+  show(renderer, terminal);
+  // Stopped: the terminal got its own region and cursor back, and the shell
+  // wrote over the progress line.
+  terminal.feed(std::string(renderer.give_back_bytes()) + "\x1b[5;1Hstopped   ");
+  ASSERT_TRUE(terminal.cursor_visible());
+  renderer.set_up_again();
+  show(renderer, terminal);
+  EXPECT_EQ(terminal.row(5).substr(0, 19), "Reading :  33% - 1 ");
+  EXPECT_FALSE(terminal.cursor_visible());
+  EXPECT_EQ(terminal.region_bottom(), 24);
+  EXPECT_EQ(terminal.faults(), "");
+}
+
 TEST(TerminalRendererTest, NothingIsSentBeforeTheFirstChange) {
   TerminalRenderer renderer = utf8_renderer();
   renderer.set_cursor(3, 3);

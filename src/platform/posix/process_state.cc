@@ -23,6 +23,7 @@ namespace {
 // _exit) and these plain or lock-free atomic values.
 
 std::atomic<int> pending_termination{0};
+std::atomic<unsigned> continued{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 volatile std::sig_atomic_t taken_over = 0;
@@ -148,6 +149,7 @@ void on_stop(int) {
 void on_continue(int) {
   const int saved_errno = errno;
   if (taken_over) apply_run_settings();
+  continued.fetch_add(1, std::memory_order_relaxed);
   errno = saved_errno;
 }
 
@@ -234,6 +236,8 @@ void give_back_process_state() {
 }
 
 int termination_signal() { return pending_termination.load(std::memory_order_relaxed); }
+
+unsigned continuations() { return continued.load(std::memory_order_relaxed); }
 
 void end_by_termination_signal() {
   const int signal = termination_signal();

@@ -37,6 +37,10 @@ void give_back_process_state();
 // ask at every platform call.
 int termination_signal();
 
+// How often the run was continued after a stop; the screen compares it at
+// every refresh to set the terminal up again.
+unsigned continuations();
+
 // Ends the process by the termination signal caught (SIGTERM if none): the
 // state given back, the signal's own action restored and the signal raised
 // again, so that the parent sees the process ended by it.

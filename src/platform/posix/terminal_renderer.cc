@@ -200,6 +200,27 @@ void TerminalRenderer::give_back() {
   cursor_visible_ = true;
 }
 
+void TerminalRenderer::set_up_again() {
+  if (!taken_) return;
+  region_top_ = 0;
+  region_bottom_ = 0;
+  set_region(1, rows_ - 1);
+  if (!cursor_visible_) output_ += sequences_.hide_cursor;
+  for (int row = 1; row <= rows_; ++row) {
+    bool made = false;
+    for (int column = 1; column <= columns_; ++column) {
+      const auto i = static_cast<std::size_t>(index(row, column));
+      if (wanted_[i] == unknown) continue;
+      shown_[i] = unknown;
+      made = true;
+    }
+    if (!made) continue;
+    changed_from_[static_cast<std::size_t>(row)] = 1;
+    changed_to_[static_cast<std::size_t>(row)] = columns_;
+    any_changed_ = true;
+  }
+}
+
 std::string TerminalRenderer::give_back_bytes() const {
   if (!taken_) return {};
   return sequences_.region(1, rows_) + sequences_.cursor_to(cursor_row_, cursor_column_) +

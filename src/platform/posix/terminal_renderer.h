@@ -51,6 +51,11 @@ class TerminalRenderer {
   // Nothing happens when the terminal was not taken.
   void give_back();
 
+  // After the terminal was given back behind the renderer (the run was
+  // stopped and continued): the text area and the hidden cursor are set up
+  // again, and every cell the program made is drawn again at the next
+  // render, since the shell may have written over it meanwhile.
+  void set_up_again();
   // What gives the terminal back without rendering (for the ends that
   // allow only a write): the whole screen as scroll region, the cursor
   // shown at the screen's cursor. Empty when the terminal is not taken.

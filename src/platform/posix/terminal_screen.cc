@@ -61,6 +61,10 @@ void TerminalScreen::direct_output(char c) {
 
 void TerminalScreen::flush() {
   if (!renderer_) return;
+  if (const unsigned seen = continuations(); seen != continuations_seen_) {
+    continuations_seen_ = seen;
+    renderer_->set_up_again();
+  }
   renderer_->render();
   send();
 }

@@ -52,6 +52,7 @@ class TerminalScreen {
   static constexpr std::chrono::milliseconds refresh_interval{33};
 
   int fd_;
+  unsigned continuations_seen_ = 0;
   std::optional<TerminalRenderer> renderer_;
   int until_clock_check_ = changes_per_clock_check;
   std::chrono::steady_clock::time_point last_refresh_;
