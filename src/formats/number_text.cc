@@ -1,9 +1,10 @@
 #include "formats/number_text.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 namespace quillmar {
@@ -72,20 +73,26 @@ std::string scientific(const Decimal& d, int digits_before_point) {
 }  // namespace
 
 std::string number_text(float value) {
-  std::string text(1, std::signbit(value) && value != 0.0f ? '-' : ' ');
+  const bool negative = std::signbit(value) && value != 0.0f;
   const float magnitude = std::fabs(value);
+  // Whole numbers below 10000000 are their digits: the record counter's case,
+  // written twice per record, so it is built without the general path.
+  if (magnitude < 1e7f && magnitude == std::trunc(magnitude)) {
+    char text[10];
+    char* start = std::end(text);
+    *--start = ' ';
+    auto digits = static_cast<std::uint32_t>(magnitude);
+    do {
+      *--start = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    } while (digits != 0);
+    *--start = negative ? '-' : ' ';
+    return std::string(start, std::end(text));
+  }
+  std::string text(1, negative ? '-' : ' ');
   // The counter never holds these; they get a readable text of their own.
   if (std::isnan(value)) return " NAN ";
   if (std::isinf(value)) return text + "INF ";
-  // Whole numbers below 10000000 are their digits: the record counter's case.
-  if (magnitude < 1e7f && magnitude == std::trunc(magnitude)) {
-    char digits[8];
-    const auto end =
-        std::to_chars(digits, digits + sizeof digits, static_cast<long>(magnitude)).ptr;
-    text.append(digits, end);
-    text += ' ';
-    return text;
-  }
   const Decimal d = to_decimal(magnitude);
   const int length = static_cast<int>(d.digits.size());
   const int before_point = length + d.exponent;
