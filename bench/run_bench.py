@@ -95,7 +95,7 @@ def make_short_dir(parent):
     """A new directory whose name is a valid short name (at most eight
     characters, upper case), as quillmar sees it unchanged."""
     for attempt in range(100000):
-        path = os.path.join(parent, "QB%05d" % ((os.getpid() + attempt) % 100000))
+        path = os.path.join(parent, "QM%05d" % ((os.getpid() + attempt) % 100000))
         try:
             os.mkdir(path)
             return path

@@ -5,11 +5,17 @@
 #include "formats/number_text.h"
 
 namespace quillmar {
+namespace {
+constexpr int narrowest_screen = 40;
+}  // namespace
 
 Console::Console(Dos& dos) : dos_(dos) {
   mode_ = dos.device_info(standard_output).console_output ? Mode::screen : Mode::stream;
   const ScreenInfo screen = dos.screen_info();
-  width_ = std::max(screen.columns, 1);
+  // A text screen is never narrower than the 40-column modes, which every
+  // column the program moves to fits; a narrower terminal window shows
+  // less of it rather than failing the run.
+  width_ = std::max(screen.columns, narrowest_screen);
   rows_ = std::max(screen.rows, 2);
   row_ = std::clamp(screen.cursor_row, 1, rows_);
   column_ = std::clamp(screen.cursor_column, 1, width_);

@@ -115,25 +115,24 @@ Bytes qualify(Dos& dos, std::string_view name, Purpose purpose, const CallSite& 
   // opening, creating or deleting anything in its place.
   if (names_device(name)) raise_failure(error::bad_file_name, site);
 
-  int drive = 0;
+  char drive = static_cast<char>('A' + dos.current_drive());
   if (name.size() >= 2 && name[1] == ':') {
-    const char letter = upper(name[0]);
-    if (letter < 'A' || letter > 'Z') raise_failure(error::device_unavailable, site);
-    drive = letter - 'A';
+    drive = upper(name[0]);
     name.remove_prefix(2);
-  } else {
-    drive = dos.current_drive();
   }
 
   Path path;
-  path.text = {static_cast<char>('A' + drive), ':'};
+  path.text = {drive, ':'};
   if (!name.empty() && is_separator(name.front())) {
     // The root keeps the separator as written ("C:/BBS/USER.LST"), as every
-    // other part does.
+    // other part does. A drive that does not exist is for the open to find.
     path.text += name.front();
     name.remove_prefix(1);
   } else {
-    const DosResult<Bytes> directory = dos.current_directory(drive + 1);
+    // Only a letter names a drive that could have a current directory.
+    const bool letter = drive >= 'A' && drive <= 'Z';
+    const DosResult<Bytes> directory =
+        letter ? dos.current_directory(drive - 'A' + 1) : DosResult<Bytes>{DosError::invalid_drive};
     if (!directory.ok()) raise_failure(error::device_unavailable, site);
     path.text += '\\';
     // The platform's current directory exists, so it is taken as given, not

@@ -140,6 +140,16 @@ TEST(StreamConsoleTest, ProgressGoesOutAsAStreamWithFitChecksBeforeCounters) {
   EXPECT_EQ(dos.stream_bytes(), "Reading :      -  33% 1  67% 2 100% 3 \r\n");
 }
 
+TEST(StreamConsoleTest, ANarrowTerminalCountsAsFortyColumns) {
+  FakeDos dos;
+  dos.set_screen(25, 15, 1, 1);
+  Console console(dos);
+  EXPECT_EQ(console.width(), 40);
+  print_progress_caption(console);
+  progress_update(console, 100, 1.0f);  // moves to columns 11 and 17
+  EXPECT_EQ(dos.stream_bytes(), "Reading :      - 100% 1 ");
+}
+
 TEST(StreamConsoleTest, ManyRecordsBreakOnlyBeforeACounterThatWouldNotFit) {
   FakeDos dos;
   Console console(dos);

@@ -47,7 +47,8 @@ std::vector<Case> cases() {
       {"D:\\FOO", open, 'C', "", "D:\\FOO", 0},    // from the root, nothing to ask
       {"USER.LST", open, 'C', "", "", unavailable, true},
       {"C:\\USER.LST", open, 'C', "", "C:\\USER.LST", 0, true},
-      {"1:\\FOO", open, 'C', "", "", unavailable},
+      {"1:\\FOO", open, 'C', "", "1:\\FOO", 0},  // no such drive: for the open to find
+      {"1:FOO", open, 'C', "", "", unavailable},
       // The current directory is taken as the platform gives it.
       {"USER.LST", open, 'C', "TMP\\QUILLMAR-RUN", "C:\\TMP\\QUILLMAR-RUN\\USER.LST", 0},
       // Separators.

@@ -307,7 +307,10 @@ int overflow_the_stack(int depth) {
 
 class LowLevelFault : public testing::TestWithParam<FaultCase> {};
 
-TEST_P(LowLevelFault, ReportsClosesAndEndsWith255) {
+// The program's closing (which sends the console text still gathered and
+// gives the screen back) comes before the report, so the report follows all
+// that was written before the fault.
+TEST_P(LowLevelFault, ClosesThenReportsAndEndsWith255) {
   int pipe_fds[2];
   ASSERT_EQ(pipe(pipe_fds), 0);
   const pid_t child = fork();
@@ -336,7 +339,7 @@ TEST_P(LowLevelFault, ReportsClosesAndEndsWith255) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 255);
-  EXPECT_EQ(output, std::string(GetParam().report) + "closed\r\n");
+  EXPECT_EQ(output, "closed\r\n" + std::string(GetParam().report));
 }
 
 INSTANTIATE_TEST_SUITE_P(

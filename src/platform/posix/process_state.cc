@@ -155,17 +155,22 @@ void on_continue(int) {
 
 void on_fault(int signal) {
   const auto fault = std::ranges::find(low_level_faults, signal, &LowLevelFault::signal);
+  // The program's closing comes first: it sends the console text still
+  // gathered and gives the screen back with the cursor at the console's, so
+  // the report follows everything written before the fault and stands where
+  // the shell's next prompt does not overwrite it.
+  if (fault_closing != nullptr && !fault_closing_started) {
+    fault_closing_started = 1;
+    fault_closing(fault_closing_context);
+  } else {
+    give_back_screen();
+  }
   write_direct("\r\n");
   write_direct("run-time error ");
   write_direct(fault->code);
   write_direct("\r\n");
   write_direct(fault->text);
   write_direct("\r\n");
-  if (fault_closing != nullptr && !fault_closing_started) {
-    fault_closing_started = 1;
-    fault_closing(fault_closing_context);
-  }
-  give_back_screen();
   give_back_terminal();
   ::_exit(255);
 }
