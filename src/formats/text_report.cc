@@ -1,7 +1,6 @@
 #include "formats/text_report.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "console/dos_failure.h"
 #include "formats/number_text.h"
@@ -17,29 +16,6 @@ constexpr std::string_view end_marker =
 static_assert(start_marker.size() == 75 && end_marker.size() == 75);
 
 }  // namespace
-
-TextReport::TextReport(TextReport&& other) noexcept
-    : dos_(other.dos_),
-      handle_(other.handle_),
-      open_(std::exchange(other.open_, false)),
-      cut_pending_(other.cut_pending_),
-      fill_(other.fill_),
-      buffer_(other.buffer_) {}
-
-TextReport& TextReport::operator=(TextReport&& other) noexcept {
-  std::swap(dos_, other.dos_);
-  std::swap(handle_, other.handle_);
-  std::swap(open_, other.open_);
-  std::swap(cut_pending_, other.cut_pending_);
-  std::swap(fill_, other.fill_);
-  std::swap(buffer_, other.buffer_);
-  return *this;
-}
-
-TextReport::~TextReport() {
-  // Only reached open when a run is torn down without its end-of-run steps.
-  if (open_) dos_->close(handle_);
-}
 
 void TextReport::write_start_marker(const CallSite& site) { write_line(start_marker, {}, site); }
 
@@ -87,50 +63,44 @@ void TextReport::append_with_write_out(std::string_view bytes, const CallSite& s
 void TextReport::write_out(const CallSite& site) {
   const auto refused = [&](DosError e) {
     fill_ = 0;  // the bytes of a refused write are lost
-    raise_if_device_level(*dos_, e, site);
-    raise_failure(
-        sharing_or_lock_violation(*dos_) ? error::permission_denied : error::path_file_access_error,
-        site);
+    raise_if_device_level(file_.dos(), e, site);
+    raise_failure(sharing_or_lock_violation(file_.dos()) ? error::permission_denied
+                                                         : error::path_file_access_error,
+                  site);
   };
   if (cut_pending_) {
     cut_pending_ = false;
-    const DosResult<std::size_t> cut = dos_->write(handle_, {});
+    const DosResult<std::size_t> cut = file_.dos().write(file_.handle(), {});
     if (!cut.ok()) refused(cut.error);
   }
   if (fill_ == 0) return;
-  const DosResult<std::size_t> written = dos_->write(handle_, {buffer_.data(), fill_});
+  const DosResult<std::size_t> written = file_.dos().write(file_.handle(), {buffer_.data(), fill_});
   if (!written.ok()) refused(written.error);
   if (written.value < fill_) {
     // A full disk: the report is closed at once, keeping what was written.
     fill_ = 0;
-    open_ = false;
-    dos_->close(handle_);
+    file_.close();
     raise_failure(error::disk_full, site);
   }
   fill_ = 0;
 }
 
 void TextReport::close(const CallSite& site) {
-  if (!open_) return;
+  if (!file_.is_open()) return;
+  // The handle goes back to the host even when the write-out fails.
   struct GiveBack {
-    TextReport& report;
-    ~GiveBack() {
-      if (report.open_) {
-        report.open_ = false;
-        report.dos_->close(report.handle_);
-      }
-    }
-  } give_back{*this};
+    OpenFile& file;
+    ~GiveBack() { file.close(); }
+  } give_back{file_};
   write_out(site);
-  if (const auto end = dos_->seek_to_end(handle_); !end.ok()) {
-    raise_if_device_level(*dos_, end.error, site);
+  if (const auto end = file_.dos().seek_to_end(file_.handle()); !end.ok()) {
+    raise_if_device_level(file_.dos(), end.error, site);
     raise_failure(error::bad_record_number, site);
   }
-  open_ = false;
-  const DosError closed = dos_->close(handle_);
+  const DosError closed = file_.close();
   if (closed != DosError::none) {
     // The host may only now find that it could not keep the bytes.
-    raise_if_device_level(*dos_, closed, site);
+    raise_if_device_level(file_.dos(), closed, site);
     raise_failure(error::path_file_access_error, site);
   }
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/run_error.h"
+#include "formats/open_file.h"
 #include "platform/dos.h"
 
 namespace quillmar {
@@ -19,12 +20,7 @@ inline constexpr std::size_t report_buffer_size = 512;
 
 class TextReport {
  public:
-  TextReport(Dos& dos, Handle handle) : dos_(&dos), handle_(handle) {}
-  TextReport(const TextReport&) = delete;
-  TextReport& operator=(const TextReport&) = delete;
-  TextReport(TextReport&& other) noexcept;
-  TextReport& operator=(TextReport&& other) noexcept;
-  ~TextReport();
+  TextReport(Dos& dos, Handle handle) : file_(dos, handle) {}
 
   // The eight lines of a user block, in the order they are written.
   void write_start_marker(const CallSite& site = CallSite::current());
@@ -55,9 +51,7 @@ class TextReport {
   void append_with_write_out(std::string_view bytes, const CallSite& site);
   void write_out(const CallSite& site);
 
-  Dos* dos_;
-  Handle handle_;
-  bool open_ = true;
+  OpenFile file_;
   bool cut_pending_ = true;
   std::size_t fill_ = 0;
   std::array<char, report_buffer_size> buffer_{};

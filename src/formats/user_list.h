@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/run_error.h"
+#include "formats/open_file.h"
 #include "formats/user_record.h"
 #include "platform/dos.h"
 
@@ -11,12 +12,7 @@ namespace quillmar {
 
 class UserList {
  public:
-  UserList(Dos& dos, Handle handle) : dos_(&dos), handle_(handle) {}
-  UserList(const UserList&) = delete;
-  UserList& operator=(const UserList&) = delete;
-  UserList(UserList&& other) noexcept;
-  UserList& operator=(UserList&& other) noexcept;
-  ~UserList();
+  UserList(Dos& dos, Handle handle) : file_(dos, handle) {}
 
   // True once a read returned fewer bytes than a whole record.
   bool end_of_file() const { return short_read_; }
@@ -31,9 +27,7 @@ class UserList {
   void close(const CallSite& site = CallSite::current());
 
  private:
-  Dos* dos_;
-  Handle handle_;
-  bool open_ = true;
+  OpenFile file_;
   // Kept unsigned so that a list past 2 GiB wraps as the signed 32-bit
   // position does, without overflow.
   std::uint32_t position_ = 0;

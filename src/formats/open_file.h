@@ -1,0 +1,46 @@
+// A file the program holds open on the host: move-only, given back once.
+#pragma once
+
+#include <utility>
+
+#include "platform/dos.h"
+
+namespace quillmar {
+
+class OpenFile {
+ public:
+  OpenFile(Dos& dos, Handle handle) : dos_(&dos), handle_(handle) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  OpenFile(OpenFile&& other) noexcept
+      : dos_(other.dos_), handle_(other.handle_), open_(std::exchange(other.open_, false)) {}
+  OpenFile& operator=(OpenFile&& other) noexcept {
+    std::swap(dos_, other.dos_);
+    std::swap(handle_, other.handle_);
+    std::swap(open_, other.open_);
+    return *this;
+  }
+  // Only reached open when a run is torn down without its end-of-run steps,
+  // where there is nobody left to tell of a failed close.
+  ~OpenFile() {
+    if (open_) dos_->close(handle_);
+  }
+
+  Dos& dos() const { return *dos_; }
+  Handle handle() const { return handle_; }
+  bool is_open() const { return open_; }
+
+  // Gives the handle back to the host; the error of that close, if any.
+  DosError close() {
+    if (!open_) return DosError::none;
+    open_ = false;
+    return dos_->close(handle_);
+  }
+
+ private:
+  Dos* dos_;
+  Handle handle_;
+  bool open_ = true;
+};
+
+}  // namespace quillmar
