@@ -33,7 +33,8 @@ DosResult<std::uint32_t> host_size(int fd) {
   if (retry_on_interrupt([&] { return ::fstat(fd, &status); }) != 0) {
     return {errno_to_dos(errno, HostCall::seek), 0};
   }
-  if (static_cast<std::uint64_t>(status.st_size) > position_limit) return {DosError::invalid_function, 0};
+  if (static_cast<std::uint64_t>(status.st_size) > position_limit)
+    return {DosError::invalid_function, 0};
   return {DosError::none, static_cast<std::uint32_t>(status.st_size)};
 }
 
