@@ -101,7 +101,7 @@ def make_short_dir(parent):
             return path
         except FileExistsError:
             continue
-    sys.exit("run_bench.py: no free directory name in %s" % parent)
+    sys.exit("no free directory name in %s" % parent)
 
 
 def main():

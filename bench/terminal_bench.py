@@ -25,28 +25,10 @@ import tempfile
 import termios
 import time
 
+from run_bench import make_short_dir, timed
+
 CURSOR_REQUEST = b"\x1b[6n"
 CURSOR_REPORT = b"\x1b[12;1R"
-
-
-def make_short_dir(parent):
-    """A new directory whose name quillmar takes as it stands: eight
-    characters at most, upper case."""
-    for attempt in range(100000):
-        path = os.path.join(parent, "QT%05d" % ((os.getpid() + attempt) % 100000))
-        try:
-            os.mkdir(path)
-            return path
-        except FileExistsError:
-            continue
-    sys.exit("terminal_bench.py: no free directory name in %s" % parent)
-
-
-def run_to_null(command, cwd):
-    start = time.perf_counter()
-    subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   check=True)
-    return time.perf_counter() - start
 
 
 def run_on_terminal(command, cwd):
@@ -114,7 +96,7 @@ def main():
         command = [quillmar, temp + "/"]
         null_times, terminal_times, drawn = [], [], 0
         for _ in range(options.runs):
-            null_times.append(run_to_null(command, temp))
+            null_times.append(timed(command, temp))
             elapsed, drawn = run_on_terminal(command, temp)
             terminal_times.append(elapsed)
         null_median = statistics.median(null_times)

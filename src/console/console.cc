@@ -9,8 +9,12 @@ namespace {
 constexpr int narrowest_screen = 40;
 }  // namespace
 
+bool is_console(const DeviceInfo& info) {
+  return info.character_device && (info.console_input || info.console_output);
+}
+
 Console::Console(Dos& dos) : dos_(dos) {
-  mode_ = dos.device_info(standard_output).console_output ? Mode::screen : Mode::stream;
+  mode_ = is_console(dos.device_info(standard_output)) ? Mode::screen : Mode::stream;
   const ScreenInfo screen = dos.screen_info();
   // A text screen is never narrower than the 40-column modes, which every
   // column the program moves to fits; a narrower terminal window shows

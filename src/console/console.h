@@ -13,6 +13,10 @@
 
 namespace quillmar {
 
+// A handle is the console when it is a character device flagged as console
+// input or console output; a file, a pipe or another device is not.
+bool is_console(const DeviceInfo& info);
+
 class Console {
  public:
   enum class Mode { screen, stream };

@@ -30,10 +30,6 @@ constexpr std::array<std::pair<std::uint8_t, std::string_view>, 21> messages{{
     {error::internal_failure, "String space corrupt"},
 }};
 
-void put(Dos& dos, std::string_view text) {
-  for (const char c : text) dos.direct_console_output(c);
-}
-
 void put_hex(Dos& dos, std::uint16_t value) {
   constexpr std::string_view digits = "0123456789ABCDEF";
   for (int shift = 12; shift >= 0; shift -= 4)
@@ -41,6 +37,10 @@ void put_hex(Dos& dos, std::uint16_t value) {
 }
 
 }  // namespace
+
+void write_direct(Dos& dos, std::string_view text) {
+  for (const char c : text) dos.direct_console_output(c);
+}
 
 std::string_view message_text(std::uint8_t number) {
   for (const auto& [n, text] : messages) {
@@ -50,31 +50,31 @@ std::string_view message_text(std::uint8_t number) {
 }
 
 void write_run_failure_report(Dos& dos, const RunFailure& failure, std::uint16_t segment) {
-  put(dos, "\r\n");
-  put(dos, message_text(failure.number()));
-  put(dos, " in ");
-  put(dos, "module ");
-  put(dos, module_name);
-  put(dos, " at address ");
+  write_direct(dos, "\r\n");
+  write_direct(dos, message_text(failure.number()));
+  write_direct(dos, " in ");
+  write_direct(dos, "module ");
+  write_direct(dos, module_name);
+  write_direct(dos, " at address ");
   put_hex(dos, segment);
-  put(dos, ":");
+  write_direct(dos, ":");
   put_hex(dos, failure.offset());
-  put(dos, "\r\n");
+  write_direct(dos, "\r\n");
 }
 
 void write_start_up_failure_report(Dos& dos, std::string_view text) {
-  put(dos, "\r\n");
-  put(dos, text);
-  put(dos, "\r\n");
+  write_direct(dos, "\r\n");
+  write_direct(dos, text);
+  write_direct(dos, "\r\n");
 }
 
 void write_low_level_fault_report(Dos& dos, std::string_view code, std::string_view text) {
-  put(dos, "\r\n");
-  put(dos, "run-time error ");
-  put(dos, code);
-  put(dos, "\r\n");
-  put(dos, text);
-  put(dos, "\r\n");
+  write_direct(dos, "\r\n");
+  write_direct(dos, "run-time error ");
+  write_direct(dos, code);
+  write_direct(dos, "\r\n");
+  write_direct(dos, text);
+  write_direct(dos, "\r\n");
 }
 
 }  // namespace quillmar

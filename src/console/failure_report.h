@@ -12,6 +12,10 @@ namespace quillmar {
 
 inline constexpr std::string_view module_name = "QUILLMAR";
 
+// Text through direct console output, one character at a time: the reports
+// and the key-wait prompt never go through the console text output.
+void write_direct(Dos& dos, std::string_view text);
+
 // The text of an error number, "Unprintable error" when it has none, and
 // "String space corrupt" for the internal failure.
 std::string_view message_text(std::uint8_t number);

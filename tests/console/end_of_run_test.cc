@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/board.h"
 #include "common/records.h"
 #include "console/failure_report.h"
 #include "console/run_error.h"
@@ -85,10 +86,8 @@ TEST(ExitStatus, LastFailureOrZero) {
 
 class EndOfRunTest : public testing::Test {
  protected:
-  EndOfRunTest() {
-    dos.add_directory("C:\\BBS");
-    dos.set_current_directory('C', "WORK");
-  }
+  // The tests give the run its command tail.
+  EndOfRunTest() { testing_board::set_up_board(dos, ""); }
 
   std::size_t first(Kind kind) const {
     const auto& events = dos.events();
@@ -195,9 +194,7 @@ TEST_F(EndOfRunTest, EndedFromOutsideWithoutAReportOrAWait) {
 // The offsets of the reports of a run, in order.
 std::vector<std::string> report_offsets(const std::function<void(FakeDos&)>& setup) {
   FakeDos dos;
-  dos.add_directory("C:\\BBS");
-  dos.set_current_directory('C', "WORK");
-  dos.set_command_tail("C:\\BBS\\");
+  testing_board::set_up_board(dos);
   setup(dos);
   run(dos);
   std::vector<std::string> offsets;

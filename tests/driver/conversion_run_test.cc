@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "common/board.h"
 #include "common/records.h"
 #include "console/run_error.h"
 #include "driver/run.h"
@@ -18,19 +19,14 @@ namespace {
 namespace rec = testing_records;
 using Call = FakeDos::Call;
 
-constexpr const char* list_name = "C:\\BBS\\USER.LST";
-constexpr const char* report_name = "C:\\WORK\\USERLIST.TXT";
+using namespace testing_board;
 
 class ConversionRunTest : public testing::Test {
  protected:
   ConversionRunTest() { set_up_board(dos); }
 
-  // C:\BBS holds the list; C:\WORK is the current directory.
-  static void set_up_board(FakeDos& dos) {
-    dos.add_directory("C:\\BBS");
-    dos.set_current_directory('C', "WORK");
-    dos.set_command_tail(" c:\\bbs\\");
-  }
+  // A prefix in lower case after a space: the run upper-cases it.
+  static void set_up_board(FakeDos& dos) { testing_board::set_up_board(dos, " c:\\bbs\\"); }
 
   int run_once() {
     const int status = run(dos);

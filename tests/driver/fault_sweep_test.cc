@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/board.h"
 #include "common/records.h"
 #include "console/failure_report.h"
 #include "console/run_error.h"
@@ -20,8 +21,7 @@ namespace {
 namespace rec = testing_records;
 using Call = FakeDos::Call;
 
-constexpr const char* list_name = "C:\\BBS\\USER.LST";
-constexpr const char* report_name = "C:\\WORK\\USERLIST.TXT";
+using namespace testing_board;
 constexpr std::string_view report_marker = " in module QUILLMAR at address 1234:";
 
 // Two whole records and a short last one that still holds every field.
@@ -152,9 +152,7 @@ std::vector<std::uint8_t> reported_errors(const Bytes& out) {
 class FaultSweep : public testing::TestWithParam<Scenario> {
  protected:
   void set_up(FakeDos& dos) const {
-    dos.add_directory("C:\\BBS");
-    dos.set_current_directory('C', "WORK");
-    dos.set_command_tail("C:\\BBS\\");
+    set_up_board(dos);
     dos.add_file(list_name, user_list());
     if (GetParam().old_report) dos.add_file(report_name, *GetParam().old_report);
     if (GetParam().console) {

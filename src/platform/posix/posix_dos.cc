@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/posix/broken_pipe.h"
 #include "platform/posix/errno_to_dos.h"
 #include "platform/posix/host_path.h"
 
@@ -36,9 +35,7 @@ PosixDos::PosixDos(int argc, char** argv)
           "") {}
 
 PosixDos::PosixDos(std::vector<std::string> arguments, std::string working_directory)
-    : tail_(joined(arguments)), working_directory_(std::move(working_directory)) {
-  posix::ignore_broken_pipe();
-}
+    : tail_(joined(arguments)), working_directory_(std::move(working_directory)) {}
 
 Bytes PosixDos::command_tail() { return tail_; }
 
