@@ -4,8 +4,9 @@
 // tail, files by handle, the directory search, the console device and the
 // process state. An implementation answers with DOS error codes, never with
 // host error numbers or exceptions; the program turns those codes into its
-// own run-time errors. Implementations: `PosixDos` (the host) and `FakeDos`
-// (in memory, for tests). Nothing in this header depends on the host.
+// own run-time errors. Implementations: `posix::PosixDos` (the host),
+// `FakeDos` (in memory, for tests), and `TerminableDos` over either (the end
+// from outside). Nothing in this header depends on the host.
 #pragma once
 
 #include <cstddef>
@@ -145,7 +146,11 @@ class Dos {
   virtual DosResult<Handle> create(std::string_view name) = 0;
   virtual DosError close(Handle handle) = 0;
   // Reads at the handle's position. A read at or past the end is not an
-  // error: it returns fewer bytes than asked, down to 0.
+  // error: it returns fewer bytes than asked, down to 0. The program reads
+  // with `read_at`; `read` and `seek` stay because they are the DOS calls
+  // `read_at` and `file_length` are made of, and the platform contract
+  // holds every implementation to them one by one, so that a combined call
+  // cannot hide a fault of either part.
   virtual DosResult<std::size_t> read(Handle handle, std::span<char> into) = 0;
   // Writes at the handle's position. Fewer bytes than asked is a full disk,
   // not an error. A zero-byte write cuts the file at its position.
@@ -224,11 +229,12 @@ class Dos {
   // What the program does when the process is ended from outside (on the
   // host, a termination or hang-up signal): close its channels with their
   // buffered bytes and give the console and the process state back. The
-  // platform never runs it asynchronously: it runs it once, at the start of
-  // its next call other than `write` and `close` (those are made while a
-  // channel's bytes are on their way), and then ends the process as it was
-  // asked to. An empty hook, the default, lets the process end at once. A
-  // platform that cannot be ended from outside keeps nothing.
+  // platform runs it once, at the start of its next call other than `write`
+  // and `close` (those are made while a channel's bytes are on their way),
+  // and then ends the process as it was asked to; only an end the host
+  // makes at once (a fault) runs it from wherever the program was. An empty
+  // hook, the default, lets the process end at once. A platform that cannot
+  // be ended from outside keeps nothing (terminable_dos.h adds the rule).
   virtual void set_termination_hook(std::function<void()> hook) { static_cast<void>(hook); }
 };
 

@@ -15,6 +15,8 @@
 #include "console/run_error.h"
 #include "driver/run.h"
 #include "fake_dos.h"
+#include "platform/terminable_dos.h"
+#include "scripted_termination.h"
 
 namespace quillmar {
 namespace {
@@ -181,8 +183,9 @@ TEST_F(EndOfRunTest, EndedFromOutsideWithoutAReportOrAWait) {
   dos.set_command_tail("C:\\BBS\\");
   dos.add_file("C:\\BBS\\USER.LST", rec::record("A", "B", "C", "D") + rec::record("E", "", "", ""));
   dos.add_file("C:\\WORK\\USERLIST.TXT", "old");
-  dos.terminate_at(4);  // as the listing is opened
-  EXPECT_THROW(run(dos), FakeDos::Terminated);
+  ScriptedTermination termination(dos, 4);  // as the listing is opened
+  TerminableDos terminable(dos, termination);
+  EXPECT_THROW(run(terminable), ScriptedTermination::Ended);
   EXPECT_EQ(dos.open_handles(), 0u);
   EXPECT_FALSE(dos.state_taken());
   EXPECT_TRUE(dos.cursor_visible());

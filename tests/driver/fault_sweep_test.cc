@@ -14,6 +14,8 @@
 #include "console/run_error.h"
 #include "driver/run.h"
 #include "fake_dos.h"
+#include "platform/terminable_dos.h"
+#include "scripted_termination.h"
 
 namespace quillmar {
 namespace {
@@ -264,10 +266,11 @@ TEST_P(FaultSweep, EndedFromOutsideAtEveryCall) {
   for (unsigned n = 1; n <= clean.calls; ++n) {
     FakeDos dos;
     set_up(dos);
-    dos.terminate_at(n);
-    EXPECT_THROW(run(dos), FakeDos::Terminated) << n;
+    ScriptedTermination termination(dos, n);
+    TerminableDos terminable(dos, termination);
+    EXPECT_THROW(run(terminable), ScriptedTermination::Ended) << n;
     const std::string what = "ended at call " + std::to_string(n);
-    EXPECT_TRUE(dos.terminated()) << what;
+    EXPECT_TRUE(termination.ended()) << what;
     expect_closed_and_given_back(dos, what);
     EXPECT_EQ(dos.stdout_bytes().find(report_marker), Bytes::npos) << what;
     EXPECT_EQ(dos.key_wait_count(), 0u) << what;

@@ -22,7 +22,8 @@
 
 #include "e2e/program_run.h"
 #include "platform/posix/posix_dos.h"
-#include "platform/posix/terminable_dos.h"
+#include "platform/posix/process_state.h"
+#include "platform/terminable_dos.h"
 
 namespace quillmar::e2e {
 namespace {
@@ -319,7 +320,8 @@ TEST_P(LowLevelFault, ClosesThenReportsAndEndsWith255) {
     close(pipe_fds[0]);
     setsid();
     PosixDos host({}, "");
-    posix::TerminableDos dos(host);
+    posix::SignalTermination termination;
+    TerminableDos dos(host, termination);
     dos.take_over_state();
     dos.set_termination_hook([] {
       if (write(1, "closed\r\n", 8) != 8) _exit(1);

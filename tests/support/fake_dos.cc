@@ -304,19 +304,16 @@ void FakeDos::direct_console_output(char c) {
 }
 
 void FakeDos::console_flush() {
-  act_on_termination();
   console_.flush();
   note(Event::Kind::console_flush);
 }
 
 void FakeDos::pause() {
-  act_on_termination();
   console_.pause();
   note(Event::Kind::pause);
 }
 
 void FakeDos::flush_keyboard_and_read_key() {
-  act_on_termination();
   console_.flush_keyboard_and_read_key();
   note(Event::Kind::key_wait);
 }
@@ -359,22 +356,6 @@ DosError FakeDos::refuse(std::string line, InjectedFailure failure, std::string_
 
 void FakeDos::note(Event::Kind kind) {
   events_.push_back(Event{kind, console_.stdout_bytes().size(), log_.size()});
-}
-
-std::optional<InjectedFailure> FakeDos::enter(Call call) {
-  if (terminate_at_ != 0 && faults_.total_calls() + 1 == terminate_at_) termination_asked_ = true;
-  // A write or a close is made while a channel's bytes are on their way.
-  if (call != Call::write && call != Call::close) act_on_termination();
-  return faults_.enter(call);
-}
-
-void FakeDos::act_on_termination() {
-  if (!termination_asked_ || terminating_) return;
-  terminating_ = true;
-  if (hook_) hook_();
-  terminated_ = true;
-  note(Event::Kind::terminated);
-  throw Terminated{};
 }
 
 void FakeDos::teletype(char c) {

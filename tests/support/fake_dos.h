@@ -37,7 +37,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,14 +62,7 @@ class FakeDos final : public Dos {
   // file calls: `stdout_size` bytes of stdout_bytes() and `log_size` lines
   // of log() came before it.
   struct Event {
-    enum class Kind {
-      console_flush,
-      pause,
-      key_wait,
-      take_over_state,
-      give_back_state,
-      terminated
-    };
+    enum class Kind { console_flush, pause, key_wait, take_over_state, give_back_state };
     Kind kind;
     std::size_t stdout_size = 0;
     std::size_t log_size = 0;
@@ -184,17 +176,6 @@ class FakeDos final : public Dos {
 
   const std::vector<Event>& events() const { return events_; }
 
-  // --- Ending from outside ---
-  // The process is asked to end as the nth call (counted as total_calls()
-  // counts) is entered. The fake acts on it there or, when that call is a
-  // write or a close, at the next call that acts on it: any other file
-  // call, console_flush, pause or the key read. Acting runs the termination
-  // hook, then throws `Terminated` where the process would end.
-
-  struct Terminated {};
-  void terminate_at(unsigned nth) { terminate_at_ = nth; }
-  bool terminated() const { return terminated_; }
-
   // --- Dos ---
 
   Bytes command_tail() override { return command_tail_; }
@@ -230,7 +211,6 @@ class FakeDos final : public Dos {
   void flush_keyboard_and_read_key() override;
   void take_over_state() override;
   void give_back_state() override;
-  void set_termination_hook(std::function<void()> hook) override { hook_ = std::move(hook); }
 
  private:
   // An open file.
@@ -251,9 +231,8 @@ class FakeDos final : public Dos {
     return refuse(std::move(line), {error, error});
   }
   void note(Event::Kind kind);
-  // Counts a call that can fail, first acting on a termination asked for.
-  std::optional<InjectedFailure> enter(Call call);
-  void act_on_termination();
+  // Counts a call that can fail.
+  std::optional<InjectedFailure> enter(Call call) { return faults_.enter(call); }
   void teletype(char c);
 
   FakeFileSystem files_;
@@ -280,12 +259,6 @@ class FakeDos final : public Dos {
   unsigned take_overs_ = 0;
   unsigned give_backs_ = 0;
   bool state_taken_ = false;
-
-  std::function<void()> hook_;
-  unsigned terminate_at_ = 0;
-  bool termination_asked_ = false;
-  bool terminating_ = false;
-  bool terminated_ = false;
 };
 
 }  // namespace quillmar

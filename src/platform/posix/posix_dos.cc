@@ -9,6 +9,7 @@
 
 #include "platform/posix/errno_to_dos.h"
 #include "platform/posix/host_path.h"
+#include "platform/posix/process_state.h"
 
 namespace quillmar {
 namespace {
@@ -70,8 +71,8 @@ DosResult<Bytes> PosixDos::current_directory(int drive) {
   return {DosError::none, posix::dos_directory_of(buffer)};
 }
 
-// The break keys, the terminal and the signals are not taken over yet.
-void PosixDos::take_over_state() {}
-void PosixDos::give_back_state() {}
+void PosixDos::take_over_state() { posix::take_over_process_state(); }
+
+void PosixDos::give_back_state() { posix::give_back_process_state(); }
 
 }  // namespace quillmar

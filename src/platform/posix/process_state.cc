@@ -33,7 +33,7 @@ int tty = -1;
 termios found_settings{};
 termios run_settings{};
 
-FaultClosing fault_closing = nullptr;
+Termination::Closing fault_closing = nullptr;
 void* fault_closing_context = nullptr;
 
 std::array<char, 256> screen_give_back{};
@@ -237,20 +237,19 @@ void give_back_process_state() {
     if (tty >= 0) ::close(tty);
     tty = -1;
   }
-  if (const int signal = pending_termination.exchange(0)) raise_with_own_action(signal);
 }
 
 int termination_signal() { return pending_termination.load(std::memory_order_relaxed); }
 
 unsigned continuations() { return continued.load(std::memory_order_relaxed); }
 
-void end_by_termination_signal() {
+void SignalTermination::end() {
   const int signal = termination_signal();
   give_back_process_state();
   raise_with_own_action(signal != 0 ? signal : SIGTERM);
 }
 
-void set_fault_closing(FaultClosing closing, void* context) {
+void SignalTermination::set_immediate_closing(Closing closing, void* context) {
   fault_closing = closing;
   fault_closing_context = context;
 }

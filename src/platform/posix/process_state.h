@@ -9,6 +9,8 @@
 
 #include <string_view>
 
+#include "platform/termination.h"
+
 namespace quillmar::posix {
 
 // While the run lasts:
@@ -30,7 +32,7 @@ void take_over_process_state();
 
 // Puts back the terminal's settings and the signal dispositions found at the
 // take-over. Safe to call twice, and without a take-over. A termination
-// signal caught and not yet acted on then ends the process by that signal.
+// signal caught stays noted.
 void give_back_process_state();
 
 // The termination signal caught and not yet acted on, or 0. Cheap enough to
@@ -41,15 +43,16 @@ int termination_signal();
 // every refresh to set the terminal up again.
 unsigned continuations();
 
-// Ends the process by the termination signal caught (SIGTERM if none): the
-// state given back, the signal's own action restored and the signal raised
-// again, so that the parent sees the process ended by it.
-[[noreturn]] void end_by_termination_signal();
-
-// What the program closes after a fault, before the state is given back:
-// called from the fault's signal handler, once. Null for nothing.
-using FaultClosing = void (*)(void* context);
-void set_fault_closing(FaultClosing closing, void* context);
+// The termination as the signals tell it: requested by a SIGTERM or SIGHUP
+// caught, ended by raising that signal again with its own action restored
+// (so that the parent sees the process ended by it), and closed at once by a
+// low-level fault, from its signal handler.
+class SignalTermination final : public Termination {
+ public:
+  bool requested() override { return termination_signal() != 0; }
+  [[noreturn]] void end() override;
+  void set_immediate_closing(Closing closing, void* context) override;
+};
 
 // The bytes that give the terminal's screen back as the run found it
 // (cursor shown, scrolling over the whole screen), for the ends that cannot

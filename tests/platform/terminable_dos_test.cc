@@ -1,0 +1,127 @@
+// When the platform acts on a request to end from outside.
+#include "platform/terminable_dos.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fake_dos.h"
+#include "scripted_termination.h"
+
+namespace quillmar {
+namespace {
+
+struct CallCase {
+  const char* name;
+  std::function<void(Dos&)> call;
+  bool acts;
+  friend void PrintTo(const CallCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class TerminableCall : public testing::TestWithParam<CallCase> {};
+
+// A request is pending from the start; the hook counts its runs and gives
+// the state back, as the program's closing does.
+TEST_P(TerminableCall, ActsAtEveryCallButAWriteACloseAndTheQuestions) {
+  FakeDos fake;
+  fake.add_file("C:\\F", "bytes");
+  ScriptedTermination termination(fake, 1);
+  TerminableDos dos(fake, termination);
+  dos.take_over_state();
+  int hooks = 0;
+  dos.set_termination_hook([&] {
+    ++hooks;
+    dos.give_back_state();
+  });
+  if (GetParam().acts) {
+    EXPECT_THROW(GetParam().call(dos), ScriptedTermination::Ended);
+    EXPECT_EQ(hooks, 1);
+    EXPECT_FALSE(fake.state_taken());
+  } else {
+    GetParam().call(dos);
+    EXPECT_EQ(hooks, 0);
+    EXPECT_TRUE(fake.state_taken());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, TerminableCall,
+    testing::Values(CallCase{"Open", [](Dos& d) { d.open("C:\\F", Access::read_only); }, true},
+                    CallCase{"Create", [](Dos& d) { d.create("C:\\G"); }, true},
+                    CallCase{"ReadAt",
+                             [](Dos& d) {
+                               char b[2];
+                               d.read_at(5, 0, b);
+                             },
+                             true},
+                    CallCase{"FileLength", [](Dos& d) { d.file_length(5); }, true},
+                    CallCase{"FindFirst", [](Dos& d) { d.find_first("C:\\*.*", 0); }, true},
+                    CallCase{"Remove", [](Dos& d) { d.remove("C:\\F"); }, true},
+                    CallCase{"CurrentDirectory", [](Dos& d) { d.current_directory(0); }, true},
+                    CallCase{"StreamOutput", [](Dos& d) { d.stream_output("x"); }, true},
+                    CallCase{"DirectOutput", [](Dos& d) { d.direct_console_output('x'); }, true},
+                    CallCase{"ScreenPut", [](Dos& d) { d.screen_put(1, 1, 'x'); }, true},
+                    CallCase{"ConsoleFlush", [](Dos& d) { d.console_flush(); }, true},
+                    CallCase{"Pause", [](Dos& d) { d.pause(); }, true},
+                    CallCase{"KeyRead", [](Dos& d) { d.flush_keyboard_and_read_key(); }, true},
+                    CallCase{"GiveBack", [](Dos& d) { d.give_back_state(); }, true},
+                    CallCase{"Write", [](Dos& d) { d.write(5, std::span<const char>("x", 1)); },
+                             false},
+                    CallCase{"Close", [](Dos& d) { d.close(5); }, false},
+                    CallCase{"Version", [](Dos& d) { d.version(); }, false},
+                    CallCase{"DeviceInfo", [](Dos& d) { d.device_info(standard_output); }, false},
+                    CallCase{"ScreenInfo", [](Dos& d) { d.screen_info(); }, false},
+                    CallCase{"ExtendedError", [](Dos& d) { d.extended_error(); }, false}),
+    [](const testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
+
+TEST(TerminableDos, TheHooksOwnCallsPassStraightOn) {
+  FakeDos fake;
+  ScriptedTermination termination(fake, 1);
+  TerminableDos dos(fake, termination);
+  std::vector<std::string> seen;
+  dos.set_termination_hook([&] {
+    dos.stream_output("closing");
+    dos.console_flush();
+    dos.give_back_state();
+    seen.push_back("hook");
+  });
+  EXPECT_THROW(dos.console_flush(), ScriptedTermination::Ended);
+  EXPECT_EQ(seen, std::vector<std::string>{"hook"});
+  EXPECT_EQ(fake.stdout_bytes(), "closing");
+}
+
+TEST(TerminableDos, AnImmediateEndClosesOnceAndARequestDuringItWaits) {
+  FakeDos fake;
+  ScriptedTermination termination(fake, 1);
+  TerminableDos dos(fake, termination);
+  int hooks = 0;
+  dos.set_termination_hook([&] {
+    ++hooks;
+    // A request noted during this closing is not acted on: the end that
+    // runs it goes on as it began.
+    dos.console_flush();
+  });
+  termination.close_at_once();
+  termination.close_at_once();
+  EXPECT_EQ(hooks, 1);
+  EXPECT_FALSE(termination.ended());
+}
+
+TEST(TerminableDos, NoClosingOnceTheHookIsGone) {
+  FakeDos fake;
+  ScriptedTermination termination(fake, 1000);
+  int hooks = 0;
+  {
+    TerminableDos dos(fake, termination);
+    dos.set_termination_hook([&] { ++hooks; });
+    dos.set_termination_hook({});
+    termination.close_at_once();
+  }
+  termination.close_at_once();
+  EXPECT_EQ(hooks, 0);
+}
+
+}  // namespace
+}  // namespace quillmar
