@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/run_error.h"
+#include "errors/run_error.h"
 #include "platform/dos.h"
 
 namespace quillmar {

@@ -1,6 +1,6 @@
 #include "console/progress_line.h"
 
-#include "console/percentage_text.h"
+#include "console/percentage.h"
 
 namespace quillmar {
 

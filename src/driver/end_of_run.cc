@@ -1,4 +1,4 @@
-#include "console/end_of_run.h"
+#include "driver/end_of_run.h"
 
 #include "console/failure_report.h"
 #include "console/key_wait.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "console/console.h"
-#include "console/run_error.h"
+#include "errors/run_error.h"
 #include "formats/channels.h"
 #include "platform/dos.h"
 

@@ -1,7 +1,7 @@
 #include "driver/open_files.h"
 
-#include "console/dos_failure.h"
 #include "driver/qualify.h"
+#include "errors/dos_failure.h"
 
 namespace quillmar {
 namespace {
@@ -9,10 +9,6 @@ namespace {
 bool refused(DosError e) {
   return e == DosError::access_denied || e == DosError::sharing_violation ||
          e == DosError::lock_violation;
-}
-
-std::uint8_t refusal_error(Dos& dos) {
-  return sharing_or_lock_violation(dos) ? error::permission_denied : error::path_file_access_error;
 }
 
 // A missing file is created empty with ordinary attributes and closed.
@@ -49,7 +45,7 @@ Handle open_list_handle(Dos& dos, std::string_view qualified, bool may_create,
     raise_if_device_level(dos, opened.error, site);
   }
   if (opened.ok()) return opened.value;
-  if (refused(opened.error)) raise_failure(refusal_error(dos), site);
+  if (refused(opened.error)) raise_access_refusal(dos, site);
   raise_failure(error::path_file_access_error, site);
 }
 
@@ -62,7 +58,7 @@ Handle open_report_handle(Dos& dos, std::string_view qualified, bool may_create,
     create_empty(dos, qualified, error::too_many_files, site);
     return open_report_handle(dos, qualified, false, site);
   }
-  if (refused(opened.error)) raise_failure(refusal_error(dos), site);
+  if (refused(opened.error)) raise_access_refusal(dos, site);
   raise_failure(error::too_many_files, site);
 }
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "console/run_error.h"
+#include "errors/run_error.h"
 #include "formats/text_report.h"
 #include "formats/user_list.h"
 #include "platform/dos.h"

@@ -1,5 +1,7 @@
 #include "driver/path_prefix.h"
 
+#include "platform/dos_name.h"
+
 namespace quillmar {
 
 Bytes path_prefix(std::string_view command_tail) {
@@ -7,11 +9,7 @@ Bytes path_prefix(std::string_view command_tail) {
   if (start == std::string_view::npos) return {};
   std::string_view rest = command_tail.substr(start);
   rest = rest.substr(0, rest.find_first_of(std::string_view("\r\0", 2)));
-  Bytes prefix(rest);
-  for (char& c : prefix) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return prefix;
+  return upper_case(rest);
 }
 
 }  // namespace quillmar

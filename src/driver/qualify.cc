@@ -3,31 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
+
+#include "platform/dos_name.h"
 
 namespace quillmar {
 namespace {
 
 constexpr std::size_t longest_qualified_name = 129;
-constexpr int longest_base_name = 8;
-constexpr int longest_extension = 3;
-constexpr std::string_view refused_characters = "\"+,:;<=>[]|";
 constexpr std::array<std::string_view, 9> device_names = {
     "KYBD:", "SCRN:", "CONS:", "COM1:", "COM2:", "LPT1:", "LPT2:", "LPT3:", "PIPE:"};
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-bool is_refused(char c) {
-  return static_cast<unsigned char>(c) < 32 || refused_characters.find(c) != std::string_view::npos;
-}
-
 bool names_device(std::string_view name) {
   if (name.size() < 5) return false;
-  Bytes head;
-  for (const char c : name.substr(0, 5)) head += upper(c);
-  return std::ranges::find(device_names, head) != device_names.end();
+  return std::ranges::find(device_names, upper_case(name.substr(0, 5))) != device_names.end();
 }
 
 // The qualified name as it grows. Every part is followed by the separator
@@ -57,44 +47,13 @@ void for_each_part(std::string_view text, Take take) {
   take(text, std::string_view{});
 }
 
-// Upper case and the short form: characters past the eighth of the base name
-// go on as the extension, and the extension keeps its first three. A dot
-// written after the one put in that way is a second dot like any other.
-Bytes shaped(std::string_view part, const CallSite& site) {
-  Bytes shaped_part;
-  int base_length = 0;
-  int extension_length = -1;  // -1 until the part has its dot
-  for (const char c : part) {
-    if (c == '.') {
-      if (extension_length >= 0) raise_failure(error::bad_file_name, site);
-      extension_length = 0;
-      shaped_part += '.';
-    } else if (extension_length < 0 && base_length < longest_base_name) {
-      ++base_length;
-      shaped_part += upper(c);
-    } else {
-      if (extension_length < 0) {
-        extension_length = 0;
-        shaped_part += '.';
-      }
-      if (extension_length < longest_extension) {
-        ++extension_length;
-        shaped_part += upper(c);
-      }
-    }
-  }
-  // "USER." is "USER": an empty extension has no dot.
-  if (extension_length == 0) shaped_part.pop_back();
-  return shaped_part;
-}
-
 // One part of the given name, with the separator that ended it. An empty
 // part, between two separators in a row, is dropped with the second of them:
 // a doubled separator reads as one. A name that ends in a separator keeps it.
 void take_part(Path& path, std::string_view part, std::string_view separator,
                const CallSite& site) {
   for (const char c : part) {
-    if (is_refused(c)) raise_failure(error::bad_file_name, site);
+    if (is_refused_character(c)) raise_failure(error::bad_file_name, site);
     if (c == '*' || c == '?') path.wildcard = true;
   }
   if (part.empty() || part == ".") return;
@@ -105,7 +64,9 @@ void take_part(Path& path, std::string_view part, std::string_view separator,
     return;
   }
   if (part.front() == '.') raise_failure(error::bad_file_name, site);
-  add_part(path, shaped(part, site), separator);
+  std::optional<Bytes> form = short_form(part);
+  if (!form) raise_failure(error::bad_file_name, site);
+  add_part(path, *form, separator);
 }
 
 }  // namespace
@@ -117,7 +78,7 @@ Bytes qualify(Dos& dos, std::string_view name, Purpose purpose, const CallSite& 
 
   char drive = static_cast<char>('A' + dos.current_drive());
   if (name.size() >= 2 && name[1] == ':') {
-    drive = upper(name[0]);
+    drive = upper_case(name[0]);
     name.remove_prefix(2);
   }
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "console/run_error.h"
+#include "errors/run_error.h"
 #include "platform/dos.h"
 
 namespace quillmar {

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "console/console.h"
-#include "console/end_of_run.h"
 #include "console/failure_report.h"
 #include "console/key_wait.h"
 #include "driver/conversion.h"
+#include "driver/end_of_run.h"
 #include "formats/channels.h"
 
 namespace quillmar {

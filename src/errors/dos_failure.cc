@@ -1,4 +1,4 @@
-#include "console/dos_failure.h"
+#include "errors/dos_failure.h"
 
 namespace quillmar {
 
@@ -31,6 +31,12 @@ void raise_if_device_level(Dos& dos, DosError e, const CallSite& site) {
   if (!is_device_level(e)) return;
   if (sharing_or_lock_violation(dos)) raise_failure(error::permission_denied, site);
   raise_failure(device_level_error(e), site);
+}
+
+void raise_access_refusal(Dos& dos, const CallSite& site) {
+  raise_failure(
+      sharing_or_lock_violation(dos) ? error::permission_denied : error::path_file_access_error,
+      site);
 }
 
 }  // namespace quillmar

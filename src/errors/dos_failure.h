@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/run_error.h"
+#include "errors/run_error.h"
 #include "platform/dos.h"
 
 namespace quillmar {
@@ -21,5 +21,9 @@ bool sharing_or_lock_violation(Dos& dos);
 // whatever the operation; nothing is retried and nothing asked of the user.
 // Returns when `e` is an ordinary refusal, for the operation's own rules.
 void raise_if_device_level(Dos& dos, DosError e, const CallSite& site);
+
+// An ordinary refusal of access to a file: "Permission denied" for a sharing
+// or lock violation, "Path/File access error" for any other.
+[[noreturn]] void raise_access_refusal(Dos& dos, const CallSite& site);
 
 }  // namespace quillmar

@@ -1,4 +1,4 @@
-#include "console/run_error.h"
+#include "errors/run_error.h"
 
 #include <string_view>
 

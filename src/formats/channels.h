@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "console/run_error.h"
+#include "errors/run_error.h"
 #include "formats/text_report.h"
 #include "formats/user_list.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/dos_failure.h"
+#include "errors/dos_failure.h"
 #include "formats/number_text.h"
 
 namespace quillmar {
@@ -64,9 +64,7 @@ void TextReport::write_out(const CallSite& site) {
   const auto refused = [&](DosError e) {
     fill_ = 0;  // the bytes of a refused write are lost
     raise_if_device_level(file_.dos(), e, site);
-    raise_failure(sharing_or_lock_violation(file_.dos()) ? error::permission_denied
-                                                         : error::path_file_access_error,
-                  site);
+    raise_access_refusal(file_.dos(), site);
   };
   if (cut_pending_) {
     cut_pending_ = false;

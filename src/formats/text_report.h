@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/run_error.h"
+#include "errors/run_error.h"
 #include "formats/open_file.h"
 #include "platform/dos.h"
 

@@ -1,6 +1,6 @@
 #include "formats/user_list.h"
 
-#include "console/dos_failure.h"
+#include "errors/dos_failure.h"
 
 namespace quillmar {
 
@@ -21,9 +21,7 @@ void UserList::read_record(UserRecord& record, const CallSite& site) {
   }
   if (read.read_error != DosError::none) {
     raise_if_device_level(file_.dos(), read.read_error, site);
-    raise_failure(sharing_or_lock_violation(file_.dos()) ? error::permission_denied
-                                                         : error::path_file_access_error,
-                  site);
+    raise_access_refusal(file_.dos(), site);
   }
   record.length = read.count;
   position_ += static_cast<std::uint32_t>(read.count);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/run_error.h"
+#include "errors/run_error.h"
 #include "formats/open_file.h"
 #include "formats/user_record.h"
 #include "platform/dos.h"

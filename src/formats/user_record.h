@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/run_error.h"
+#include "errors/run_error.h"
 
 namespace quillmar {
 

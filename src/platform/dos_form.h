@@ -1,10 +1,8 @@
 // The short names under which host entries are known to DOS.
 //
-// A host name is shaped as a DOS name typed by the operator would be: upper
-// case, a base name of eight characters at most, the characters past the
-// eighth going on as the extension, and an extension of three at most. So a
-// host path typed as it stands reaches its target: `longdirectory` is
-// `LONGDIRE.CTO`, `abc.defg` is `ABC.DEF`.
+// A host name is shaped as a DOS name typed by the operator would be, by the
+// one `short_form` that the program's qualification uses, so a host path
+// typed as it stands reaches its target.
 //
 // A name that cannot be shaped (more than one dot, a control character, one
 // of `"+,:;<=>[]|*?\`, a leading dot other than in "." and "..") gets its
@@ -19,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillmar::posix {
+namespace quillmar {
 
 // The DOS form of a host name: its shaping, else its fallback form.
 std::string dos_form(std::string_view host_name);
@@ -29,4 +27,4 @@ std::string dos_form(std::string_view host_name);
 // of the same form stays reachable.
 std::string fallback_form(std::string_view host_name);
 
-}  // namespace quillmar::posix
+}  // namespace quillmar

@@ -1,19 +1,29 @@
-#include "platform/posix/dos_name.h"
+#include "platform/dos_name.h"
 
-#include "platform/posix/name_match.h"
+#include <algorithm>
 
-namespace quillmar::posix {
-namespace {
+namespace quillmar {
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+std::string upper_case(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = upper_case(c);
+  return upper;
+}
 
-}  // namespace
+bool same_name(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return upper_case(x) == upper_case(y); });
+}
+
+bool is_refused_character(char c) {
+  constexpr std::string_view refused = "\"+,:;<=>[]|";
+  return static_cast<unsigned char>(c) < 32 || refused.find(c) != std::string_view::npos;
+}
 
 DosName split_dos_name(std::string_view name) {
   name = name.substr(0, name.find('\0'));
   DosName dos;
   if (name.size() >= 2 && name[1] == ':') {
-    dos.drive = upper_case(name.substr(0, 1))[0];
+    dos.drive = upper_case(name[0]);
     name.remove_prefix(2);
   }
   if (!name.empty() && is_separator(name.front())) {
@@ -33,4 +43,31 @@ DosName split_dos_name(std::string_view name) {
   return dos;
 }
 
-}  // namespace quillmar::posix
+std::optional<std::string> short_form(std::string_view part) {
+  std::string form;
+  std::size_t base = 0;
+  std::optional<std::size_t> extension;  // set once the part has its dot
+  for (const char c : part) {
+    if (c == '.') {
+      if (extension) return std::nullopt;
+      extension = 0;
+      form += '.';
+    } else if (!extension && base < base_name_width) {
+      ++base;
+      form += upper_case(c);
+    } else {
+      if (!extension) {
+        extension = 0;
+        form += '.';
+      }
+      if (*extension < extension_width) {
+        ++*extension;
+        form += upper_case(c);
+      }
+    }
+  }
+  if (extension == 0) form.pop_back();
+  return form;
+}
+
+}  // namespace quillmar

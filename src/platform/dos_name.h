@@ -1,11 +1,33 @@
-// A DOS file name taken apart: drive, root and parts.
+// The rules of DOS names that every platform and the program share: case,
+// separators, a name taken apart, and the short form of one part.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace quillmar::posix {
+namespace quillmar {
+
+// The widths of the two fields of a short name: "USERLIST.TXT".
+inline constexpr std::size_t base_name_width = 8;
+inline constexpr std::size_t extension_width = 3;
+
+// DOS knows no case: letters a to z are upper-cased, other bytes stay.
+constexpr char upper_case(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+std::string upper_case(std::string_view name);
+
+// True when the two names differ at most in the case of letters a to z.
+bool same_name(std::string_view a, std::string_view b);
+
+// Backslash and slash both separate the parts of a path.
+constexpr bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// A control character or one of `"+,:;<=>[]|`: never part of a file's name.
+bool is_refused_character(char c);
 
 struct DosName {
   char drive = 0;                  // the upper-cased drive letter, 0 when none is given
@@ -13,8 +35,15 @@ struct DosName {
   std::vector<std::string> parts;  // never empty; a part may be empty
 };
 
-// Backslash and slash both separate parts. The name ends at a NUL, as DOS's
-// zero-terminated names do.
+// The name ends at a NUL, as DOS's zero-terminated names do.
 DosName split_dos_name(std::string_view name);
 
-}  // namespace quillmar::posix
+// The short form of one part of a name: upper case, a base name of eight
+// characters at most, the characters past the eighth going on as the
+// extension, and an extension of three at most, so `longdirectory` is
+// `LONGDIRE.CTO` and `abc.defg` is `ABC.DEF`. A dot written after the one put
+// in that way is a second dot like any other: nothing when the part has one.
+// "USER." is "USER": an empty extension has no dot.
+std::optional<std::string> short_form(std::string_view part);
+
+}  // namespace quillmar

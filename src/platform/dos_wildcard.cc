@@ -3,14 +3,12 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/dos_name.h"
+
 namespace quillmar {
 namespace {
 
-constexpr std::size_t name_width = 8;
-constexpr std::size_t extension_width = 3;
-using EntryForm = std::array<char, name_width + extension_width>;
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+using EntryForm = std::array<char, base_name_width + extension_width>;
 
 // Copies one field (the name or the extension) into its slot of the entry
 // form, expanding a `*` to `?` up to the field's end.
@@ -20,7 +18,7 @@ void fill_field(std::string_view text, char* field, std::size_t width) {
       for (std::size_t j = i; j < width; ++j) field[j] = '?';
       return;
     }
-    field[i] = upper(text[i]);
+    field[i] = upper_case(text[i]);
   }
 }
 
@@ -28,9 +26,9 @@ EntryForm entry_form(std::string_view text) {
   EntryForm form;
   form.fill(' ');
   const std::size_t dot = text.find('.');
-  fill_field(text.substr(0, dot), form.data(), name_width);
+  fill_field(text.substr(0, dot), form.data(), base_name_width);
   if (dot != std::string_view::npos) {
-    fill_field(text.substr(dot + 1), form.data() + name_width, extension_width);
+    fill_field(text.substr(dot + 1), form.data() + base_name_width, extension_width);
   }
   return form;
 }

@@ -1,27 +1,12 @@
-#include "platform/posix/name_match.h"
+#include "platform/name_match.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/posix/dos_form.h"
+#include "platform/dos_form.h"
+#include "platform/dos_name.h"
 
-namespace quillmar::posix {
-namespace {
-
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
-
-std::string upper_case(std::string_view name) {
-  std::string upper(name);
-  std::ranges::transform(upper, upper.begin(), fold);
-  return upper;
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return fold(x) == fold(y); });
-}
-
+namespace quillmar {
 Answer answer_of(std::string_view host_name, std::string_view part) {
   if (host_name == part) return Answer::exactly;
   if (same_name(host_name, part)) return Answer::ignoring_case;
@@ -46,4 +31,4 @@ std::vector<std::string> answering(const std::vector<std::string>& names, std::s
   return best_first;
 }
 
-}  // namespace quillmar::posix
+}  // namespace quillmar

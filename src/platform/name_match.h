@@ -6,12 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quillmar::posix {
-
-// The name with its letters a to z upper-cased; other bytes stay.
-std::string upper_case(std::string_view name);
-// True when the two names differ at most in the case of letters a to z.
-bool same_name(std::string_view a, std::string_view b);
+namespace quillmar {
 
 // How a host entry answers to a part of a DOS name, from best to worst.
 enum class Answer : std::uint8_t {
@@ -29,4 +24,4 @@ Answer answer_of(std::string_view host_name, std::string_view part);
 // same entry.
 std::vector<std::string> answering(const std::vector<std::string>& names, std::string_view part);
 
-}  // namespace quillmar::posix
+}  // namespace quillmar

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "fake_dos.h"
+#include "support/fake_dos.h"
 
-namespace quillmar::testing_board {
+namespace quillmar::test {
 
 inline constexpr const char* list_name = "C:\\BBS\\USER.LST";
 inline constexpr const char* report_name = "C:\\WORK\\USERLIST.TXT";
@@ -18,4 +18,4 @@ inline void set_up_board(FakeDos& dos, std::string_view command_tail = "C:\\BBS\
   dos.set_command_tail(Bytes(command_tail));
 }
 
-}  // namespace quillmar::testing_board
+}  // namespace quillmar::test

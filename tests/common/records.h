@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillmar::testing_records {
+namespace quillmar::test {
 
 inline constexpr std::size_t record_size = 2089;
 
@@ -47,4 +47,4 @@ inline std::string banner_stream() {
          "Z.Orvo  13 Mar 1995  Supplemental Release (a)\r\n\r\n";
 }
 
-}  // namespace quillmar::testing_records
+}  // namespace quillmar::test

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/progress_line.h"
-#include "console/run_error.h"
-#include "fake_dos.h"
+#include "errors/run_error.h"
+#include "support/fake_dos.h"
 
 namespace quillmar {
 namespace {

@@ -1,8 +1,9 @@
+#include "console/percentage.h"
+
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
-
-#include "driver/conversion.h"
 
 namespace quillmar {
 namespace {
@@ -43,6 +44,15 @@ TEST(PercentageTest, ExactProductWithoutOverflow) {
   EXPECT_EQ(percentage(4178, 2089), 200);
   // A list cut to nothing under the run divides by nothing.
   EXPECT_EQ(percentage(2089, 0), 0);
+}
+
+TEST(PercentageTextTest, RightAlignsInThreePositionsOrOverflows) {
+  const std::pair<std::int32_t, const char*> table[] = {
+      {0, "  0%"},   {7, "  7%"},      {33, " 33%"},         {67, " 67%"},
+      {100, "100%"}, {999, "999%"},    {1000, "%1000%"},     {-5, " -5%"},
+      {-99, "-99%"}, {-100, "%-100%"}, {999999, "%999999%"}, {-999999, "%-999999%"},
+  };
+  for (const auto& [value, text] : table) EXPECT_EQ(percentage_text(value), text) << value;
 }
 
 }  // namespace

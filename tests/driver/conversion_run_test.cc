@@ -9,24 +9,24 @@
 
 #include "common/board.h"
 #include "common/records.h"
-#include "console/run_error.h"
 #include "driver/run.h"
-#include "fake_dos.h"
+#include "errors/run_error.h"
+#include "support/fake_dos.h"
 
 namespace quillmar {
 namespace {
 
-namespace rec = testing_records;
+namespace rec = test;
 using Call = FakeDos::Call;
 
-using namespace testing_board;
+using namespace test;
 
 class ConversionRunTest : public testing::Test {
  protected:
   ConversionRunTest() { set_up_board(dos); }
 
   // A prefix in lower case after a space: the run upper-cases it.
-  static void set_up_board(FakeDos& dos) { testing_board::set_up_board(dos, " c:\\bbs\\"); }
+  static void set_up_board(FakeDos& dos) { test::set_up_board(dos, " c:\\bbs\\"); }
 
   int run_once() {
     const int status = run(dos);

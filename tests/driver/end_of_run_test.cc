@@ -1,6 +1,6 @@
 // The reports, the key wait and the end-of-run steps, over the in-memory
 // platform.
-#include "console/end_of_run.h"
+#include "driver/end_of_run.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +12,16 @@
 #include "common/board.h"
 #include "common/records.h"
 #include "console/failure_report.h"
-#include "console/run_error.h"
 #include "driver/run.h"
-#include "fake_dos.h"
+#include "errors/run_error.h"
 #include "platform/terminable_dos.h"
-#include "scripted_termination.h"
+#include "support/fake_dos.h"
+#include "support/scripted_termination.h"
 
 namespace quillmar {
 namespace {
 
-namespace rec = testing_records;
+namespace rec = test;
 using Kind = FakeDos::Event::Kind;
 
 TEST(MessageText, EveryNumberOfTheTableAndTheRest) {
@@ -89,7 +89,7 @@ TEST(ExitStatus, LastFailureOrZero) {
 class EndOfRunTest : public testing::Test {
  protected:
   // The tests give the run its command tail.
-  EndOfRunTest() { testing_board::set_up_board(dos, ""); }
+  EndOfRunTest() { test::set_up_board(dos, ""); }
 
   std::size_t first(Kind kind) const {
     const auto& events = dos.events();
@@ -197,7 +197,7 @@ TEST_F(EndOfRunTest, EndedFromOutsideWithoutAReportOrAWait) {
 // The offsets of the reports of a run, in order.
 std::vector<std::string> report_offsets(const std::function<void(FakeDos&)>& setup) {
   FakeDos dos;
-  testing_board::set_up_board(dos);
+  test::set_up_board(dos);
   setup(dos);
   run(dos);
   std::vector<std::string> offsets;

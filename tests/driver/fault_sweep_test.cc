@@ -11,19 +11,19 @@
 #include "common/board.h"
 #include "common/records.h"
 #include "console/failure_report.h"
-#include "console/run_error.h"
 #include "driver/run.h"
-#include "fake_dos.h"
+#include "errors/run_error.h"
 #include "platform/terminable_dos.h"
-#include "scripted_termination.h"
+#include "support/fake_dos.h"
+#include "support/scripted_termination.h"
 
 namespace quillmar {
 namespace {
 
-namespace rec = testing_records;
+namespace rec = test;
 using Call = FakeDos::Call;
 
-using namespace testing_board;
+using namespace test;
 constexpr std::string_view report_marker = " in module QUILLMAR at address 1234:";
 
 // Two whole records and a short last one that still holds every field.

@@ -8,7 +8,7 @@
 namespace quillmar::e2e {
 namespace {
 
-namespace rec = testing_records;
+namespace rec = test;
 
 class ConversionRun : public testing::Test {
  protected:

@@ -12,7 +12,7 @@
 namespace quillmar::e2e {
 namespace {
 
-namespace rec = testing_records;
+namespace rec = test;
 
 std::string upper_cased(std::string text) {
   for (char& c : text) {

@@ -19,7 +19,7 @@
 namespace quillmar::e2e {
 namespace {
 
-namespace rec = testing_records;
+namespace rec = test;
 
 // The standard output of a shell command.
 std::string output_of(const std::string& command) {

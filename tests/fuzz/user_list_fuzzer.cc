@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "driver/run.h"
-#include "fake_dos.h"
+#include "support/fake_dos.h"
 
 namespace {
 

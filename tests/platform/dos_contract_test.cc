@@ -9,7 +9,7 @@
 
 #include "platform/dos_world.h"
 
-namespace quillmar::testing {
+namespace quillmar::test {
 namespace {
 
 class DosContract : public ::testing::TestWithParam<WorldKind> {
@@ -280,4 +280,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WorldKind>& info) { return info.param.label; });
 
 }  // namespace
-}  // namespace quillmar::testing
+}  // namespace quillmar::test

@@ -16,7 +16,7 @@
 #include "platform/temporary_directory.h"
 #include "support/fake_dos.h"
 
-namespace quillmar::testing {
+namespace quillmar::test {
 
 class DosWorld {
  public:
@@ -82,4 +82,4 @@ struct WorldKind {
   friend void PrintTo(const WorldKind& kind, std::ostream* out) { *out << kind.label; }
 };
 
-}  // namespace quillmar::testing
+}  // namespace quillmar::test

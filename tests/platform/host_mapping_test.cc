@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "driver/qualify.h"
-#include "platform/posix/dos_form.h"
+#include "platform/dos_form.h"
 #include "platform/posix/posix_dos.h"
 #include "platform/temporary_directory.h"
 #include "support/fake_dos.h"
 
-namespace quillmar::testing {
+namespace quillmar::test {
 namespace {
 
 TEST(DosForm, IsTheShapingOfTheUpperCasedNameElseTheFallbackForm) {
@@ -48,7 +48,7 @@ TEST(DosForm, IsTheShapingOfTheUpperCasedNameElseTheFallbackForm) {
       {"star*", "STA~8C41"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(posix::dos_form(c.host), c.dos) << c.host;
+    EXPECT_EQ(dos_form(c.host), c.dos) << c.host;
   }
 }
 
@@ -58,11 +58,11 @@ TEST(DosForm, FallbackFormQualifiesToItselfAndTellsCaseApart) {
       "...",        "x=y",      "[brackets]", "\x01",      "very.long.extension"};
   FakeDos dos;
   for (const std::string& name : odd) {
-    const std::string form = posix::fallback_form(name);
-    EXPECT_EQ(posix::dos_form(name), form) << name;
+    const std::string form = fallback_form(name);
+    EXPECT_EQ(dos_form(name), form) << name;
     EXPECT_EQ(qualify(dos, "C:\\" + form, Purpose::open), "C:\\" + form) << name;
   }
-  EXPECT_NE(posix::fallback_form("A.B.C"), posix::fallback_form("a.b.c"));
+  EXPECT_NE(fallback_form("A.B.C"), fallback_form("a.b.c"));
 }
 
 class HostMapping : public ::testing::Test {
@@ -121,10 +121,10 @@ TEST_F(HostMapping, NameReachesTheEntryThatAnswersBest) {
       {{"abc.defh", "abc.defg"}, "ABC.DEF", "abc.defg"},
       {{"longdirectoryA/f", "longdirectoryB/f"}, "LONGDIRE.CTO\\F", "longdirectoryA/f"},
       {{"longdirectoryA/f", "longdirectoryB/f"},
-       posix::fallback_form("longdirectoryB") + "\\F",
+       fallback_form("longdirectoryB") + "\\F",
        "longdirectoryB/f"},
-      {{"odd.dir.name/f"}, posix::fallback_form("odd.dir.name") + "\\F", "odd.dir.name/f"},
-      {{"Report.Old.TXT"}, posix::fallback_form("Report.Old.TXT"), "Report.Old.TXT"},
+      {{"odd.dir.name/f"}, fallback_form("odd.dir.name") + "\\F", "odd.dir.name/f"},
+      {{"Report.Old.TXT"}, fallback_form("Report.Old.TXT"), "Report.Old.TXT"},
   };
   for (const Case& c : cases) {
     TemporaryDirectory fresh;
@@ -142,13 +142,11 @@ TEST_F(HostMapping, CurrentDirectoryLeadsBackToTheWorkingDirectory) {
   const std::vector<Case> cases = {
       {{"longdirectory"}, "longdirectory", "LONGDIRE.CTO"},
       {{"Mixed.Case"}, "Mixed.Case", "MIXED.CAS"},
-      {{"odd.dir.name"}, "odd.dir.name", posix::fallback_form("odd.dir.name")},
+      {{"odd.dir.name"}, "odd.dir.name", fallback_form("odd.dir.name")},
       {{"longdirectoryA", "longdirectoryB"}, "longdirectoryA", "LONGDIRE.CTO"},
-      {{"longdirectoryA", "longdirectoryB"},
-       "longdirectoryB",
-       posix::fallback_form("longdirectoryB")},
+      {{"longdirectoryA", "longdirectoryB"}, "longdirectoryB", fallback_form("longdirectoryB")},
       {{"WORK", "Work"}, "WORK", "WORK"},
-      {{"WORK", "Work"}, "Work", posix::fallback_form("Work")},
+      {{"WORK", "Work"}, "Work", fallback_form("Work")},
   };
   for (const Case& c : cases) {
     TemporaryDirectory fresh;
@@ -178,10 +176,10 @@ TEST_F(HostMapping, CurrentDirectoryOfTheProcessIsInDosForm) {
 TEST_F(HostMapping, SearchFindsEachEntryOnceUnderTheNameThatReachesIt) {
   std::vector<std::pair<std::string, std::string>> expected = {
       {"ABC.DEF", "abc.defg"},
-      {posix::fallback_form("abc.defh"), "abc.defh"},
-      {posix::fallback_form("a.b.c"), "a.b.c"},
+      {fallback_form("abc.defh"), "abc.defh"},
+      {fallback_form("a.b.c"), "a.b.c"},
       {"USER.LST", "USER.LST"},
-      {posix::fallback_form("user.lst"), "user.lst"},
+      {fallback_form("user.lst"), "user.lst"},
       {"README", "readme"},
   };
   for (const auto& [dos_name, host_file] : expected) make_files(directory_, {host_file});
@@ -209,7 +207,7 @@ TEST_F(HostMapping, DeletionRemovesTheOneFileThatTheNameReaches) {
 
 TEST_F(HostMapping, NewFileGetsTheNameAsWrittenInTheResolvedDirectory) {
   directory_.make_directory("odd.dir.name");
-  const std::string odd = posix::fallback_form("odd.dir.name");
+  const std::string odd = fallback_form("odd.dir.name");
   for (const std::string& relative : {odd + "\\USER.LST", odd + "\\ USER.LST"}) {
     const auto created = dos_.create(directory_.dos(relative));
     ASSERT_TRUE(created.ok()) << relative;
@@ -239,4 +237,4 @@ TEST_F(HostMapping, EveryDriveButCIsMissing) {
 }
 
 }  // namespace
-}  // namespace quillmar::testing
+}  // namespace quillmar::test

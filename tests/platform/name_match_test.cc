@@ -1,10 +1,10 @@
-#include "platform/posix/name_match.h"
+#include "platform/name_match.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/posix/dos_name.h"
+#include "platform/dos_name.h"
 
-namespace quillmar::posix {
+namespace quillmar {
 namespace {
 
 TEST(NameMatch, OnlyAsciiLettersChangeCase) {
@@ -60,4 +60,4 @@ TEST(DosNameSplit, DriveRootAndParts) {
 }
 
 }  // namespace
-}  // namespace quillmar::posix
+}  // namespace quillmar

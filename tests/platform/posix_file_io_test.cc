@@ -13,7 +13,7 @@
 #include "platform/posix/posix_dos.h"
 #include "platform/temporary_directory.h"
 
-namespace quillmar::testing {
+namespace quillmar::test {
 namespace {
 
 TEST(PosixFileIo, FullDeviceGivesAShortWriteNotAnError) {
@@ -101,4 +101,4 @@ TEST(PosixFileIo, WriteBeyondTheEndLeavesZerosAndCutLengthens) {
 }
 
 }  // namespace
-}  // namespace quillmar::testing
+}  // namespace quillmar::test

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/dos_form.h"
+#include "platform/dos_form.h"
 #include "platform/posix/posix_dos.h"
 #include "platform/temporary_directory.h"
 
-namespace quillmar::testing {
+namespace quillmar::test {
 namespace {
 
 class PosixHostPath : public ::testing::Test {
@@ -138,7 +138,7 @@ TEST_F(PosixHostPath, DotNamesAreHidden) {
   // fallback form.
   const auto hidden = dos_.find_first(directory_.dos("SEC~*"), attribute::hidden);
   ASSERT_TRUE(hidden.ok());
-  EXPECT_EQ(hidden.value.name, posix::fallback_form(".secret"));
+  EXPECT_EQ(hidden.value.name, fallback_form(".secret"));
   EXPECT_EQ(hidden.value.attributes, attribute::hidden);
   EXPECT_EQ(hidden.value.size, 1u);
   EXPECT_EQ(content_opened(hidden.value.name), "s");
@@ -157,7 +157,7 @@ TEST_F(PosixHostPath, SearchFindsCaseVariantsUnderNamesThatReachThem) {
   EXPECT_EQ(found[1].name, "USER.LST");
   EXPECT_EQ(found[1].size, 6u);
   // The spelling that lost USER.LST keeps a name of its own.
-  EXPECT_EQ(found[2].name, posix::fallback_form("user.lst"));
+  EXPECT_EQ(found[2].name, fallback_form("user.lst"));
   EXPECT_EQ(found[2].size, 5u);
 }
 
@@ -214,4 +214,4 @@ TEST(PosixDosProcess, VersionAndLoadSegmentAreFixedForTheRun) {
 }
 
 }  // namespace
-}  // namespace quillmar::testing
+}  // namespace quillmar::test

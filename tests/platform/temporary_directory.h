@@ -15,7 +15,7 @@
 
 #include "platform/posix/host_path.h"
 
-namespace quillmar::testing {
+namespace quillmar::test {
 
 class TemporaryDirectory {
  public:
@@ -68,4 +68,4 @@ class TemporaryDirectory {
   std::string path_;
 };
 
-}  // namespace quillmar::testing
+}  // namespace quillmar::test

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fake_dos.h"
-#include "scripted_termination.h"
+#include "support/fake_dos.h"
+#include "support/scripted_termination.h"
 
 namespace quillmar {
 namespace {

@@ -1,4 +1,4 @@
-#include "dos_error_name.h"
+#include "support/dos_error_name.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "fake_console.h"
+#include "support/fake_console.h"
 
 namespace quillmar {
 

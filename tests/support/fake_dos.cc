@@ -1,11 +1,12 @@
-#include "fake_dos.h"
+#include "support/fake_dos.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "dos_error_name.h"
+#include "platform/dos_name.h"
 #include "platform/dos_wildcard.h"
+#include "support/dos_error_name.h"
 
 namespace quillmar {
 namespace {
@@ -29,15 +30,6 @@ const char* access_code(Access access) {
 }
 
 std::string number(std::uint64_t n) { return std::to_string(n); }
-
-// Directory entries hold their names in upper case.
-Bytes upper_case(std::string_view name) {
-  Bytes upper(name);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 bool is_read_only(const FakeFile& file) { return (file.attributes & attribute::read_only) != 0; }
 

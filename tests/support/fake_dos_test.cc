@@ -1,6 +1,6 @@
 // The fake's own tricky parts: injected failures and their counts, and the
 // file semantics tests elsewhere lean on.
-#include "fake_dos.h"
+#include "support/fake_dos.h"
 
 #include <gtest/gtest.h>
 

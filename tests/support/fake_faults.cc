@@ -1,4 +1,4 @@
-#include "fake_faults.h"
+#include "support/fake_faults.h"
 
 namespace quillmar {
 namespace {

@@ -1,21 +1,14 @@
-#include "fake_file_system.h"
+#include "support/fake_file_system.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "platform/dos_name.h"
+
 namespace quillmar {
 namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return upper(x) == upper(y); });
-}
-
-bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 // Splits at separators; a leading separator gives no empty first part, but
 // any other empty part (a doubled or trailing separator) is kept so that it
@@ -56,19 +49,19 @@ void FakeDirectory::erase(std::string_view name) {
 
 FakeFileSystem::FakeFileSystem() { add_drive('C'); }
 
-void FakeFileSystem::add_drive(char letter) { drives_.try_emplace(upper(letter)); }
+void FakeFileSystem::add_drive(char letter) { drives_.try_emplace(upper_case(letter)); }
 
-bool FakeFileSystem::has_drive(char letter) const { return drives_.contains(upper(letter)); }
+bool FakeFileSystem::has_drive(char letter) const { return drives_.contains(upper_case(letter)); }
 
 void FakeFileSystem::set_current_drive(char letter) {
   if (!has_drive(letter)) throw setup_error("no such drive", std::string(1, letter));
-  current_drive_ = upper(letter);
+  current_drive_ = upper_case(letter);
 }
 
 int FakeFileSystem::current_drive() const { return current_drive_ - 'A'; }
 
 void FakeFileSystem::set_current_directory(char letter, std::string_view path) {
-  const Bytes name = Bytes{upper(letter), ':', '\\'} + Bytes(path);
+  const Bytes name = Bytes{upper_case(letter), ':', '\\'} + Bytes(path);
   const auto resolved = resolve(name);
   if (!resolved) throw setup_error("bad name or missing drive", name);
   make_directories(resolved->drive, resolved->parts);
@@ -76,12 +69,12 @@ void FakeFileSystem::set_current_directory(char letter, std::string_view path) {
   current.clear();
   for (const Bytes& part : resolved->parts) {
     if (!current.empty()) current += '\\';
-    for (const char c : part) current += upper(c);
+    for (const char c : part) current += upper_case(c);
   }
 }
 
 std::optional<Bytes> FakeFileSystem::current_directory(char letter) const {
-  const auto drive = drives_.find(upper(letter));
+  const auto drive = drives_.find(upper_case(letter));
   if (drive == drives_.end()) return std::nullopt;
   return drive->second.current_directory;
 }
@@ -138,7 +131,7 @@ std::optional<FakeFileSystem::Path> FakeFileSystem::resolve(std::string_view nam
   Path path;
   path.drive = current_drive_;
   if (name.size() >= 2 && name[1] == ':') {
-    path.drive = upper(name[0]);
+    path.drive = upper_case(name[0]);
     name.remove_prefix(2);
   }
   const auto drive = drives_.find(path.drive);

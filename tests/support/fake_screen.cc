@@ -1,4 +1,4 @@
-#include "fake_screen.h"
+#include "support/fake_screen.h"
 
 #include <cstddef>
 #include <stdexcept>

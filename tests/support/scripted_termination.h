@@ -2,8 +2,8 @@
 // the fake: what the host's signals are to the platform on a real host.
 #pragma once
 
-#include "fake_dos.h"
 #include "platform/termination.h"
+#include "support/fake_dos.h"
 
 namespace quillmar {
 

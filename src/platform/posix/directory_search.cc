@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/dos_form.h"
 #include "platform/dos_wildcard.h"
-#include "platform/posix/dos_form.h"
 #include "platform/posix/host_directory.h"
 #include "platform/posix/host_path.h"
 #include "platform/posix/interrupted.h"

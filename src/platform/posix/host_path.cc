@@ -2,12 +2,12 @@
 
 #include <cerrno>
 
-#include "platform/posix/dos_form.h"
-#include "platform/posix/dos_name.h"
+#include "platform/dos_form.h"
+#include "platform/dos_name.h"
+#include "platform/name_match.h"
 #include "platform/posix/errno_to_dos.h"
 #include "platform/posix/host_directory.h"
 #include "platform/posix/interrupted.h"
-#include "platform/posix/name_match.h"
 
 namespace quillmar::posix {
 namespace {
