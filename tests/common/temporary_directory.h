@@ -1,4 +1,5 @@
-// A fresh host directory under /tmp, removed with everything in it.
+// A fresh host directory under the temporary directory, removed with
+// everything in it.
 #pragma once
 
 #include <sys/stat.h>
@@ -22,7 +23,7 @@ class TemporaryDirectory {
   TemporaryDirectory() {
     // Eight letters and digits, so the DOS form is the name upper-cased and
     // no other test's directory takes it from this one while both exist.
-    std::string pattern = "/tmp/QPXXXXXX";
+    std::string pattern = (std::filesystem::temp_directory_path() / "QTXXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
@@ -33,10 +34,13 @@ class TemporaryDirectory {
     std::filesystem::remove_all(path_, ignored);
   }
 
-  const std::string& path() const { return path_; }
+  const std::filesystem::path& path() const { return path_; }
+  // The directory as an argument of the program: its path with a trailing
+  // separator.
+  std::string argument() const { return path_.string() + '/'; }
   // The host path of `relative` ("SUB/FILE.TXT", either separator).
   std::string host(std::string_view relative) const {
-    std::string path = path_ + '/' + std::string(relative);
+    std::string path = path_.string() + '/' + std::string(relative);
     for (char& c : path) {
       if (c == '\\') c = '/';
     }
@@ -44,7 +48,7 @@ class TemporaryDirectory {
   }
   // The qualified DOS name of `relative` on drive C:.
   std::string dos(std::string_view relative) const {
-    return "C:\\" + posix::dos_directory_of(path_) + '\\' + std::string(relative);
+    return "C:\\" + posix::dos_directory_of(path_.string()) + '\\' + std::string(relative);
   }
 
   void make_file(std::string_view relative, std::string_view bytes, bool read_only = false) const {
@@ -65,7 +69,7 @@ class TemporaryDirectory {
   }
 
  private:
-  std::string path_;
+  std::filesystem::path path_;
 };
 
 }  // namespace quillmar::test

@@ -63,18 +63,6 @@ ProgramResult run_program(const std::filesystem::path& working_directory,
   return result;
 }
 
-TemporaryDirectory::TemporaryDirectory() {
-  // Eight characters, so the name is its own DOS form.
-  std::string pattern = (std::filesystem::temp_directory_path() / "QMXXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  path_ = pattern;
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 void write_file(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/temporary_directory.h"
+
 namespace quillmar::e2e {
 
 struct ProgramResult {
@@ -22,20 +24,8 @@ ProgramResult run_program(const std::filesystem::path& working_directory,
                           const std::vector<std::string>& arguments,
                           std::uint64_t file_size_limit = 0);
 
-// A fresh temporary directory, removed with the object.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory();
-  ~TemporaryDirectory();
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  // The directory as an argument: its path with a trailing separator.
-  std::string argument() const { return path_.string() + "/"; }
-
- private:
-  std::filesystem::path path_;
-};
+// The directories of the runs.
+using test::TemporaryDirectory;
 
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 std::optional<std::string> read_file(const std::filesystem::path& path);

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/temporary_directory.h"
 #include "platform/dos.h"
 #include "platform/posix/posix_dos.h"
-#include "platform/temporary_directory.h"
 #include "support/fake_dos.h"
 
 namespace quillmar::test {

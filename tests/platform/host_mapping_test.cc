@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "common/temporary_directory.h"
 #include "driver/qualify.h"
 #include "platform/dos_form.h"
 #include "platform/posix/posix_dos.h"
-#include "platform/temporary_directory.h"
 #include "support/fake_dos.h"
 
 namespace quillmar::test {

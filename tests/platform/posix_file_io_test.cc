@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/temporary_directory.h"
 #include "platform/posix/posix_dos.h"
-#include "platform/temporary_directory.h"
 
 namespace quillmar::test {
 namespace {

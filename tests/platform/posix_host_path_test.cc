@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/temporary_directory.h"
 #include "platform/dos_form.h"
 #include "platform/posix/posix_dos.h"
-#include "platform/temporary_directory.h"
 
 namespace quillmar::test {
 namespace {
@@ -176,7 +176,8 @@ TEST_F(PosixHostPath, RelativeNamesStartInTheWorkingDirectory) {
   directory_.make_directory("Work");
   directory_.make_file("Work/report.txt", "r");
   PosixDos dos({}, directory_.host("Work"));
-  EXPECT_EQ(dos.current_directory(0).value, posix::dos_directory_of(directory_.path()) + "\\WORK");
+  EXPECT_EQ(dos.current_directory(0).value,
+            posix::dos_directory_of(directory_.path().string()) + "\\WORK");
   EXPECT_TRUE(dos.open("REPORT.TXT", Access::read_only).ok());
   EXPECT_TRUE(dos.open("C:REPORT.TXT", Access::read_only).ok());
   EXPECT_EQ(dos.open("C:\\REPORT.TXT", Access::read_only).error, DosError::file_not_found);
