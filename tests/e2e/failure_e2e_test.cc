@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "e2e/program_run.h"
+#include "e2e/terminal_session.h"
 #include "platform/posix/posix_dos.h"
 #include "platform/posix/process_state.h"
 #include "platform/terminable_dos.h"
@@ -29,17 +29,6 @@ namespace quillmar::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Waits for a state of another process, not for a time: the bound only keeps
-// a broken run from hanging the suite.
-bool wait_until(const std::function<bool()>& condition) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
 
 // The host call a process is blocked in ("0" read, "1" write), as the
 // kernel shows it.
@@ -113,76 +102,6 @@ TEST_F(FailureRun, SameOperationShowsTheSameOffsetInEveryRun) {
   // The segment moves with where the program was loaded; the offset stays.
   EXPECT_EQ(locations[0].substr(5), locations[1].substr(5));
 }
-
-// A detached terminal server of our own, running one shell script in one
-// 80 x 25 pane on its own socket.
-class TerminalSession {
- public:
-  static bool available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
-  TerminalSession(const fs::path& directory, const std::string& script)
-      : directory_(directory), socket_((directory / "tmux.socket").string()) {
-    std::ofstream(directory / "script.sh") << script;
-    tmux("-f /dev/null new-session -d -x 80 -y 25 -s run 'cd \"" + directory.string() +
-         "\" && exec sh script.sh'");
-  }
-  ~TerminalSession() { tmux("kill-server"); }
-  TerminalSession(const TerminalSession&) = delete;
-  TerminalSession& operator=(const TerminalSession&) = delete;
-
-  std::string screen() { return tmux_output("capture-pane -p -t run"); }
-  void type(const std::string& keys) { tmux("send-keys -t run -l '" + keys + "'"); }
-  // A key by its name ("C-c").
-  void press(const std::string& key) { tmux("send-keys -t run '" + key + "'"); }
-  // The bytes typed and not yet read.
-  int pending_input() {
-    int count = -1;
-    const int fd = open(pane_tty().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return count;
-    ioctl(fd, FIONREAD, &count);
-    close(fd);
-    return count;
-  }
-  // The settings of the pane's terminal as they stand.
-  termios settings() {
-    termios now{};
-    const int fd = open(pane_tty().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    if (fd >= 0) {
-      tcgetattr(fd, &now);
-      close(fd);
-    }
-    return now;
-  }
-  void set_settings(const termios& settings) {
-    const int fd = open(pane_tty().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return;
-    tcsetattr(fd, TCSANOW, &settings);
-    close(fd);
-  }
-  bool has(const std::string& name) const { return fs::exists(directory_ / name); }
-  std::string file(const std::string& name) const {
-    return read_file(directory_ / name).value_or("");
-  }
-  pid_t pid() const { return static_cast<pid_t>(std::atoi(file("pid").c_str())); }
-
- private:
-  std::string pane_tty() {
-    std::string tty = tmux_output("display-message -p -t run '#{pane_tty}'");
-    while (!tty.empty() && tty.back() == '\n') tty.pop_back();
-    return tty;
-  }
-  int tmux(const std::string& arguments) const {
-    return std::system(("tmux -S '" + socket_ + "' " + arguments + " >/dev/null 2>&1").c_str());
-  }
-  std::string tmux_output(const std::string& arguments) const {
-    const fs::path out = directory_ / "tmux.out";
-    std::system(("tmux -S '" + socket_ + "' " + arguments + " > '" + out.string() + "'").c_str());
-    return read_file(out).value_or("");
-  }
-
-  fs::path directory_;
-  std::string socket_;
-};
 
 constexpr tcflag_t run_local_modes = ECHO | ICANON | ISIG;
 

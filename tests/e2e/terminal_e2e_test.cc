@@ -1,87 +1,22 @@
 // The built program on a real terminal: a tmux pane of known size whose
 // screen and cursor are read back after the run.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/records.h"
 #include "e2e/program_run.h"
+#include "e2e/terminal_session.h"
 
 namespace quillmar::e2e {
 namespace {
 
 namespace rec = test;
-
-// The standard output of a shell command.
-std::string output_of(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  std::array<char, 4096> buffer{};
-  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-    output.append(buffer.data(), got);
-  }
-  ::pclose(pipe);
-  return output;
-}
-
-bool have_tmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
-
-// A tmux server of its own, with one detached session running `script`.
-class TerminalSession {
- public:
-  TerminalSession(int columns, int rows, const std::filesystem::path& script) {
-    static int sessions = 0;
-    tmux_ = "env LC_ALL=C.UTF-8 tmux -u -f /dev/null -L quillmar-e2e-" +
-            std::to_string(::getpid()) + "-" + std::to_string(++sessions) + " ";
-    run("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " 'sh " +
-        script.string() + "'");
-    socket_ = run("display -p '#{socket_path}'");
-    if (!socket_.empty()) socket_.pop_back();  // the line end
-  }
-  // The server goes, and so does the socket it leaves behind.
-  ~TerminalSession() {
-    run("kill-server");
-    std::error_code ignored;
-    if (!socket_.empty()) std::filesystem::remove(socket_, ignored);
-  }
-  TerminalSession(const TerminalSession&) = delete;
-  TerminalSession& operator=(const TerminalSession&) = delete;
-
-  std::string run(const std::string& arguments) const {
-    return output_of(tmux_ + arguments + " 2>/dev/null");
-  }
-  // The screen's rows, trailing spaces kept.
-  std::vector<std::string> rows() const {
-    std::vector<std::string> rows;
-    std::istringstream lines(run("capture-pane -p -N"));
-    for (std::string line; std::getline(lines, line);) rows.push_back(line);
-    return rows;
-  }
-  std::string cursor() const { return run("display -p '#{cursor_flag} #{cursor_x},#{cursor_y}'"); }
-
- private:
-  std::string tmux_;
-  std::string socket_;
-};
-
-// Polls for `path` for at most ten seconds.
-bool appears(const std::filesystem::path& path) {
-  for (int i = 0; i < 200; ++i) {
-    if (std::filesystem::exists(path)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
 
 std::string trimmed(std::string row) {
   row.erase(row.find_last_not_of(' ') + 1);
@@ -112,18 +47,19 @@ struct Case {
 class TerminalRun : public testing::TestWithParam<Case> {};
 
 TEST_P(TerminalRun, ShowsTheBannerAndOneProgressLineAndLeavesTheRestAlone) {
-  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  if (!TerminalSession::available()) GTEST_SKIP() << "tmux is not installed";
   const Case& c = GetParam();
   TemporaryDirectory board;
   write_file(board.path() / "USER.LST", rec::record("A", "B", "C", "D") +
                                             rec::record("ANN", "1 MAIN ST", "TOWN, ST", "1") +
                                             rec::record("", "", "", ""));
   const std::filesystem::path dir = board.path();
-  write_file(dir / "run.sh", "export LC_ALL=C.UTF-8\ncd " + dir.string() + "\nclear\nprintf '" +
-                                 c.before + "'\nstty -g > before\n" + QUILLMAR_EXECUTABLE + " " +
-                                 board.argument() + "\nstty -g > after\ntouch done\nsleep 30\n");
-  const TerminalSession session(c.columns, 25, dir / "run.sh");
-  ASSERT_TRUE(appears(dir / "done"));
+  const TerminalSession session(dir,
+                                "clear\nprintf '" + std::string(c.before) +
+                                    "'\nstty -g > before\n" + QUILLMAR_EXECUTABLE + " " +
+                                    board.argument() + "\nstty -g > after\ntouch done\nsleep 30\n",
+                                c.columns);
+  ASSERT_TRUE(wait_until([&] { return session.has("done"); }));
   const std::vector<std::string> rows = session.rows();
   ASSERT_EQ(rows.size(), 25u);
   std::vector<std::string> expected(25);
@@ -178,24 +114,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(TerminalFailure, ReportAndKeyWaitFollowTheCursorAndKeepTheLastRow) {
-  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  if (!TerminalSession::available()) GTEST_SKIP() << "tmux is not installed";
   TemporaryDirectory board;
   const std::filesystem::path dir = board.path();
-  write_file(dir / "run.sh", "export LC_ALL=C.UTF-8\ncd " + dir.string() +
-                                 "\nclear\nprintf '\\033[25;1HLASTROW\\033[5;1H'\n" +
-                                 QUILLMAR_EXECUTABLE + " " + board.argument() +
-                                 "NOSUCHDI/\ntouch done\nsleep 30\n");
-  const TerminalSession session(80, 25, dir / "run.sh");
+  const TerminalSession session(dir, "clear\nprintf '\\033[25;1HLASTROW\\033[5;1H'\n" +
+                                         std::string(QUILLMAR_EXECUTABLE) + " " + board.argument() +
+                                         "NOSUCHDI/\ntouch done\nsleep 30\n");
   bool waiting = false;
   for (int i = 0; i < 200 && !waiting; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    waiting = session.run("capture-pane -p").find("Hit any key") != std::string::npos;
+    waiting = session.screen().find("Hit any key") != std::string::npos;
   }
   ASSERT_TRUE(waiting);
   // The wait empties the type-ahead after its pause: a key until it ends.
   bool done = false;
   for (int i = 0; i < 50 && !done; ++i) {
-    session.run("send-keys x");
+    session.type("x");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     done = std::filesystem::exists(dir / "done");
   }
