@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "common/temporary_directory.h"
 #include "driver/qualify.h"
 #include "platform/dos_form.h"
+#include "platform/name_reach.h"
 #include "platform/posix/posix_dos.h"
 #include "support/fake_dos.h"
 
@@ -67,24 +67,8 @@ TEST(DosForm, FallbackFormQualifiesToItselfAndTellsCaseApart) {
 
 class HostMapping : public ::testing::Test {
  protected:
-  // Each file holds its own relative path, so reading it tells which one a
-  // name reached.
-  static void make_files(const TemporaryDirectory& directory,
-                         const std::vector<std::string>& files) {
-    for (const std::string& file : files) {
-      std::filesystem::create_directories(
-          std::filesystem::path(directory.host(file)).parent_path());
-      directory.make_file(file, file);
-    }
-  }
-
   std::string reached(const TemporaryDirectory& directory, std::string_view relative) {
-    const auto opened = dos_.open(directory.dos(relative), Access::read_only);
-    if (!opened.ok()) return "error " + std::to_string(static_cast<int>(opened.error));
-    std::array<char, 128> buffer{};
-    const auto got = dos_.read(opened.value, buffer);
-    dos_.close(opened.value);
-    return std::string(buffer.data(), got.value);
+    return content_opened(dos_, directory.dos(relative));
   }
 
   std::vector<std::string> found(std::string_view pattern) {
@@ -125,10 +109,21 @@ TEST_F(HostMapping, NameReachesTheEntryThatAnswersBest) {
        "longdirectoryB/f"},
       {{"odd.dir.name/f"}, fallback_form("odd.dir.name") + "\\F", "odd.dir.name/f"},
       {{"Report.Old.TXT"}, fallback_form("Report.Old.TXT"), "Report.Old.TXT"},
+      // Whatever the case of the name and of the entries; either separator.
+      {{"Data.Bin"}, "DATA.BIN", "Data.Bin"},
+      {{"data.bin"}, "data.bin", "data.bin"},
+      {{"NAME.TXT", "name.txt"}, "NAME.TXT", "NAME.TXT"},
+      {{"NAME.TXT", "name.txt"}, "name.txt", "name.txt"},
+      {{"NAME.TXT", "name.txt"}, "Name.Txt", "NAME.TXT"},
+      {{"name.txt", "Name.txt"}, "NAME.TXT", "Name.txt"},
+      {{"nAME.TXT", "name.TXT"}, "NAME.TXT", "nAME.TXT"},
+      {{"sub/File.txt"}, "SUB\\FILE.TXT", "sub/File.txt"},
+      {{"sub/File.txt"}, "SUB/FILE.TXT", "sub/File.txt"},
+      {{"Sub/sub/x"}, "SUB\\SUB\\X", "Sub/sub/x"},
   };
   for (const Case& c : cases) {
     TemporaryDirectory fresh;
-    make_files(fresh, c.host_files);
+    make_files_holding_their_paths(fresh, c.host_files);
     EXPECT_EQ(reached(fresh, c.dos_name), c.reached) << c.dos_name;
   }
 }
@@ -182,7 +177,8 @@ TEST_F(HostMapping, SearchFindsEachEntryOnceUnderTheNameThatReachesIt) {
       {fallback_form("user.lst"), "user.lst"},
       {"README", "readme"},
   };
-  for (const auto& [dos_name, host_file] : expected) make_files(directory_, {host_file});
+  for (const auto& [dos_name, host_file] : expected)
+    make_files_holding_their_paths(directory_, {host_file});
   directory_.make_directory("sub.dir");
   std::ranges::sort(expected);
   const std::vector<std::string> names = found("*.*");
@@ -196,7 +192,7 @@ TEST_F(HostMapping, SearchFindsEachEntryOnceUnderTheNameThatReachesIt) {
 // The deletion of an empty user list: the search for its qualified name,
 // then the removal of what was found, in the directory of that name.
 TEST_F(HostMapping, DeletionRemovesTheOneFileThatTheNameReaches) {
-  make_files(directory_, {"USER.LST", "user.lst"});
+  make_files_holding_their_paths(directory_, {"USER.LST", "user.lst"});
   for (const char* gone : {"USER.LST", "user.lst"}) {
     EXPECT_EQ(found("USER.LST"), std::vector<std::string>{"USER.LST"});
     EXPECT_EQ(dos_.remove(directory_.dos("USER.LST")), DosError::none);

@@ -10,6 +10,7 @@
 
 #include "common/temporary_directory.h"
 #include "platform/dos_form.h"
+#include "platform/name_reach.h"
 #include "platform/posix/posix_dos.h"
 
 namespace quillmar::test {
@@ -17,14 +18,8 @@ namespace {
 
 class PosixHostPath : public ::testing::Test {
  protected:
-  // What the file opened under `name` holds, or its error's code.
   std::string content_opened(std::string_view relative) {
-    const auto opened = dos_.open(directory_.dos(relative), Access::read_only);
-    if (!opened.ok()) return "error " + std::to_string(static_cast<int>(opened.error));
-    std::array<char, 64> buffer{};
-    const auto got = dos_.read(opened.value, buffer);
-    dos_.close(opened.value);
-    return std::string(buffer.data(), got.value);
+    return test::content_opened(dos_, directory_.dos(relative));
   }
 
   std::vector<std::string> host_entries() {
@@ -39,41 +34,6 @@ class PosixHostPath : public ::testing::Test {
   TemporaryDirectory directory_;
   PosixDos dos_{{}, ""};
 };
-
-// Each host file holds its own name, so the content tells which one a DOS
-// name reached.
-TEST_F(PosixHostPath, NameReachesOneHostEntryRegardlessOfCase) {
-  struct Case {
-    std::vector<std::string> host_files;
-    const char* dos_name;
-    const char* reached;
-  };
-  const std::vector<Case> cases = {
-      {{"Data.Bin"}, "DATA.BIN", "Data.Bin"},
-      {{"data.bin"}, "data.bin", "data.bin"},
-      {{"NAME.TXT", "name.txt"}, "NAME.TXT", "NAME.TXT"},  // exact spelling wins
-      {{"NAME.TXT", "name.txt"}, "name.txt", "name.txt"},
-      {{"NAME.TXT", "name.txt"}, "Name.Txt", "NAME.TXT"},  // else the smallest
-      {{"name.txt", "Name.txt"}, "NAME.TXT", "Name.txt"},
-      {{"nAME.TXT", "name.TXT"}, "NAME.TXT", "nAME.TXT"},
-      {{"sub/File.txt"}, "SUB\\FILE.TXT", "sub/File.txt"},
-      {{"sub/File.txt"}, "SUB/FILE.TXT", "sub/File.txt"},
-      {{"Sub/sub/x"}, "SUB\\SUB\\X", "Sub/sub/x"},
-  };
-  for (const Case& c : cases) {
-    TemporaryDirectory fresh;
-    for (const std::string& file : c.host_files) {
-      std::filesystem::create_directories(std::filesystem::path(fresh.host(file)).parent_path());
-      fresh.make_file(file, file);
-    }
-    const auto opened = dos_.open(fresh.dos(c.dos_name), Access::read_only);
-    ASSERT_EQ(opened.error, DosError::none) << c.dos_name;
-    std::array<char, 64> buffer{};
-    const auto got = dos_.read(opened.value, buffer);
-    EXPECT_EQ(std::string(buffer.data(), got.value), c.reached) << c.dos_name;
-    EXPECT_EQ(dos_.close(opened.value), DosError::none);
-  }
-}
 
 TEST_F(PosixHostPath, MissingPartsAndBadNamesAreRefused) {
   directory_.make_file("file.txt", "x");
