@@ -154,22 +154,16 @@ TEST(StreamConsoleTest, ManyRecordsBreakOnlyBeforeACounterThatWouldNotFit) {
   FakeDos dos;
   Console console(dos);
   print_progress_caption(console);
-  std::string expected = "Reading :      - ";
-  std::size_t column = expected.size() + 1;
-  for (int i = 1; i <= 40; ++i) {
-    progress_update(console, 0, static_cast<float>(i));
-    expected += "  0%";
-    column += 4;
-    const std::string counter = " " + std::to_string(i) + " ";
-    if (column - 1 + counter.size() > 80) {
-      expected += "\r\n";
-      column = 1;
-    }
-    expected += counter;
-    column += counter.size();
-  }
-  EXPECT_EQ(dos.stream_bytes().substr(0, dos.stream_bytes().size()), expected);
-  EXPECT_NE(expected.find("\r\n"), std::string::npos);
+  for (int i = 1; i <= 40; ++i) progress_update(console, 0, static_cast<float>(i));
+  // The percentages are never fit-checked: the first line runs on to column
+  // 84, and the counter after it starts the next.
+  EXPECT_EQ(
+      dos.stream_bytes(),
+      "Reading :      -   0% 1   0% 2   0% 3   0% 4   0% 5   0% 6   0% 7   0% 8   0% 9   0%\r\n"
+      " 10   0% 11   0% 12   0% 13   0% 14   0% 15   0% 16   0% 17   0% 18   0% 19   0%\r\n"
+      " 20   0% 21   0% 22   0% 23   0% 24   0% 25   0% 26   0% 27   0% 28   0% 29   0%\r\n"
+      " 30   0% 31   0% 32   0% 33   0% 34   0% 35   0% 36   0% 37   0% 38   0% 39   0%\r\n"
+      " 40 ");
 }
 
 }  // namespace
