@@ -1,4 +1,4 @@
-// A file the program holds open on the host: move-only, given back once.
+// The open file of a channel: move-only, given back once.
 #pragma once
 
 #include <utility>
@@ -7,14 +7,14 @@
 
 namespace quillmar {
 
-class OpenFile {
+class ChannelFile {
  public:
-  OpenFile(Dos& dos, Handle handle) : dos_(&dos), handle_(handle) {}
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  OpenFile(OpenFile&& other) noexcept
+  ChannelFile(Dos& dos, Handle handle) : dos_(&dos), handle_(handle) {}
+  ChannelFile(const ChannelFile&) = delete;
+  ChannelFile& operator=(const ChannelFile&) = delete;
+  ChannelFile(ChannelFile&& other) noexcept
       : dos_(other.dos_), handle_(other.handle_), open_(std::exchange(other.open_, false)) {}
-  OpenFile& operator=(OpenFile&& other) noexcept {
+  ChannelFile& operator=(ChannelFile&& other) noexcept {
     std::swap(dos_, other.dos_);
     std::swap(handle_, other.handle_);
     std::swap(open_, other.open_);
@@ -22,7 +22,7 @@ class OpenFile {
   }
   // Only reached open when a run is torn down without its end-of-run steps,
   // where there is nobody left to tell of a failed close.
-  ~OpenFile() {
+  ~ChannelFile() {
     if (open_) dos_->close(handle_);
   }
 

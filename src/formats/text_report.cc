@@ -87,7 +87,7 @@ void TextReport::close(const CallSite& site) {
   if (!file_.is_open()) return;
   // The handle goes back to the host even when the write-out fails.
   struct GiveBack {
-    OpenFile& file;
+    ChannelFile& file;
     ~GiveBack() { file.close(); }
   } give_back{file_};
   write_out(site);

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "errors/run_error.h"
-#include "formats/open_file.h"
+#include "formats/channel_file.h"
 #include "platform/dos.h"
 
 namespace quillmar {
@@ -51,7 +51,7 @@ class TextReport {
   void append_with_write_out(std::string_view bytes, const CallSite& site);
   void write_out(const CallSite& site);
 
-  OpenFile file_;
+  ChannelFile file_;
   bool cut_pending_ = true;
   std::size_t fill_ = 0;
   std::array<char, report_buffer_size> buffer_{};

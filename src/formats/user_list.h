@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "errors/run_error.h"
-#include "formats/open_file.h"
+#include "formats/channel_file.h"
 #include "formats/user_record.h"
 #include "platform/dos.h"
 
@@ -27,7 +27,7 @@ class UserList {
   void close(const CallSite& site = CallSite::current());
 
  private:
-  OpenFile file_;
+  ChannelFile file_;
   // Kept unsigned so that a list past 2 GiB wraps as the signed 32-bit
   // position does, without overflow.
   std::uint32_t position_ = 0;
