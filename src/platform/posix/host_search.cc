@@ -1,4 +1,4 @@
-#include "platform/posix/directory_search.h"
+#include "platform/posix/host_search.h"
 
 #include <sys/stat.h>
 

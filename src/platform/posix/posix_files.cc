@@ -5,10 +5,10 @@
 
 #include <cerrno>
 
-#include "platform/posix/directory_search.h"
 #include "platform/posix/errno_to_dos.h"
 #include "platform/posix/file_transfer.h"
 #include "platform/posix/host_path.h"
+#include "platform/posix/host_search.h"
 #include "platform/posix/interrupted.h"
 #include "platform/posix/posix_dos.h"
 
