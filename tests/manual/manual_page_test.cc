@@ -1,0 +1,190 @@
+// The manual page against the program: its message list and exit statuses
+// are read from the page's source and compared with what the program itself
+// reports, so that a change to either shows here.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/failure_report.h"
+#include "driver/end_of_run.h"
+#include "driver/run.h"
+#include "errors/run_error.h"
+#include "support/fake_dos.h"
+
+namespace quillmar {
+namespace {
+
+std::string file_text(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << "cannot read " << path;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The source lines of one section, from its .SH line to the next.
+std::vector<std::string> section(const std::string& name) {
+  const std::vector<std::string> page = lines_of(file_text(QUILLMAR_MANUAL_PAGE));
+  std::vector<std::string> body;
+  bool inside = false;
+  for (const std::string& line : page) {
+    if (line.starts_with(".SH ")) {
+      inside = line == ".SH " + name;
+      continue;
+    }
+    if (inside) body.push_back(line);
+  }
+  EXPECT_FALSE(body.empty()) << "no section " << name;
+  return body;
+}
+
+// An item of a tagged list (.TP): its tag without the font macro, and its
+// text up to the next paragraph macro, the lines joined by spaces.
+struct TaggedItem {
+  std::string tag;
+  std::string text;
+};
+
+std::vector<TaggedItem> tagged_items(const std::vector<std::string>& lines) {
+  std::vector<TaggedItem> items;
+  bool in_item = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line == ".TP" && i + 1 < lines.size()) {
+      std::string tag = lines[++i];
+      if (tag.starts_with(".B ") || tag.starts_with(".I ")) tag.erase(0, 3);
+      items.push_back({tag, ""});
+      in_item = true;
+    } else if (line.starts_with(".PP") || line.starts_with(".IP") || line.starts_with(".SS")) {
+      in_item = false;
+    } else if (in_item) {
+      std::string& text = items.back().text;
+      text += text.empty() ? line : " " + line;
+    }
+  }
+  return items;
+}
+
+// How the page quotes a text of the program.
+std::string as_quoted_in_page(std::string_view text) {
+  return "\\(lq" + std::string(text) + "\\(rq";
+}
+
+// The error numbers of each text the program reports for one: a message of
+// its table has one number, the text of a number without a message many.
+std::map<std::string, std::vector<std::uint8_t>> numbers_by_text() {
+  std::map<std::string, std::vector<std::uint8_t>> numbers;
+  for (int n = 0; n < 256; ++n) {
+    const auto number = static_cast<std::uint8_t>(n);
+    numbers[std::string(message_text(number))].push_back(number);
+  }
+  return numbers;
+}
+
+TEST(ManualPage, DiagnosticsListEveryMessageWithItsExitStatus) {
+  std::map<std::string, int> page;
+  for (const TaggedItem& item : tagged_items(section("DIAGNOSTICS"))) {
+    page[item.tag] = std::stoi(item.text);
+  }
+  std::map<std::string, int> program;
+  for (const auto& [text, numbers] : numbers_by_text()) {
+    if (numbers.size() > 1) continue;
+    program[text] = exit_status(RunFailure(numbers.front(), CallSite::current()));
+  }
+  EXPECT_EQ(page, program);
+}
+
+TEST(ManualPage, DiagnosticsNameTheTextOfANumberWithoutMessage) {
+  std::string prose;
+  for (const std::string& line : section("DIAGNOSTICS")) prose += line + " ";
+  for (const auto& [text, numbers] : numbers_by_text()) {
+    if (numbers.size() > 1) {
+      EXPECT_NE(prose.find(as_quoted_in_page(text)), std::string::npos) << text;
+    }
+  }
+}
+
+// The exit statuses the page gives a number to, each with the texts of the
+// program that its line must quote.
+std::map<int, std::vector<std::string>> program_exit_statuses() {
+  std::map<int, std::vector<std::string>> statuses;
+
+  FakeDos usage;
+  statuses[run(usage)];
+
+  FakeDos too_old;
+  too_old.set_version({2, 0});
+  const int start_up_status = run(too_old);
+  std::string start_up_text = too_old.direct_bytes();
+  std::erase_if(start_up_text, [](char c) { return c == '\r' || c == '\n'; });
+  statuses[start_up_status].push_back(start_up_text);
+
+  const RunFailure internal(error::internal_failure, CallSite::current());
+  statuses[exit_status(internal)].push_back(std::string(message_text(internal.number())));
+
+  // The low-level faults end the process from its signal handler; their
+  // status is checked end to end with the reports (LowLevelFault).
+  statuses[255];
+  return statuses;
+}
+
+TEST(ManualPage, ExitStatusListsTheProgramsStatuses) {
+  std::map<int, std::string> page;
+  for (const TaggedItem& item : tagged_items(section("EXIT STATUS"))) {
+    // The one tag that is no number stands for the error numbers.
+    if (item.tag == "n") continue;
+    page[std::stoi(item.tag)] = item.text;
+  }
+  const std::map<int, std::vector<std::string>> program = program_exit_statuses();
+  ASSERT_EQ(page.size(), program.size());
+  for (const auto& [status, texts] : program) {
+    ASSERT_TRUE(page.contains(status)) << "no line for status " << status;
+    for (const std::string& text : texts) {
+      EXPECT_NE(page[status].find(as_quoted_in_page(text)), std::string::npos)
+          << "status " << status << " does not name " << text;
+    }
+  }
+}
+
+// The user block shown in the page is the sample listing's first, but for
+// the trailing spaces that a page's source cannot hold.
+TEST(ManualPage, ListingExampleIsTheSamplesFirstBlock) {
+  std::vector<std::string> shown;
+  bool inside = false;
+  for (const std::string& line : section("DESCRIPTION")) {
+    if (line == ".EX")
+      inside = true;
+    else if (line == ".EE")
+      break;
+    else if (inside)
+      shown.push_back(line);
+  }
+  std::vector<std::string> sample = lines_of(file_text(QUILLMAR_SAMPLE_LISTING));
+  sample.resize(shown.size());
+  for (std::string& line : sample) {
+    while (line.ends_with(' ')) line.pop_back();
+    // A hyphen in a page's source is written escaped.
+    for (std::size_t at = 0; (at = line.find('-', at)) != std::string::npos; at += 2)
+      line.insert(at, "\\");
+  }
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown, sample);
+}
+
+}  // namespace
+}  // namespace quillmar
