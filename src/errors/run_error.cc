@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/fnv1a.h"
+
 namespace quillmar {
 
 std::uint16_t call_site_offset(const CallSite& site) {
@@ -11,14 +13,12 @@ std::uint16_t call_site_offset(const CallSite& site) {
   if (const auto slash = file.find_last_of("/\\"); slash != std::string_view::npos) {
     file.remove_prefix(slash + 1);
   }
-  std::uint32_t hash = 2166136261u;
-  const auto mix = [&hash](std::uint32_t byte) {
-    hash ^= byte & 0xFF;
-    hash *= 16777619u;
-  };
-  for (const char c : file) mix(static_cast<unsigned char>(c));
-  for (int shift = 0; shift < 32; shift += 8) mix(site.line() >> shift);
-  return static_cast<std::uint16_t>((hash >> 16) ^ hash);
+  Fnv1a hash;
+  hash.add(file);
+  for (int shift = 0; shift < 32; shift += 8) {
+    hash.add(static_cast<std::uint8_t>(site.line() >> shift));
+  }
+  return static_cast<std::uint16_t>((hash.value() >> 16) ^ hash.value());
 }
 
 }  // namespace quillmar

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/dos_name.h"
+#include "platform/fnv1a.h"
 
 namespace quillmar {
 namespace {
@@ -16,16 +17,6 @@ bool is_shapeable(char c) { return !is_refused_character(c) && c != '*' && c != 
 
 bool is_letter_or_digit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-// 32-bit FNV-1a: fixed, so a name keeps its fallback form from run to run.
-std::uint32_t name_hash(std::string_view host_name) {
-  std::uint32_t hash = 2166136261u;
-  for (const char c : host_name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
-  return hash;
-}
-
 }  // namespace
 
 std::string fallback_form(std::string_view host_name) {
@@ -37,7 +28,8 @@ std::string fallback_form(std::string_view host_name) {
   }
   form += '~';
   constexpr std::string_view hex_digits = "0123456789ABCDEF";
-  std::uint32_t hash = name_hash(host_name);
+  // Fixed, so a name keeps its fallback form from run to run.
+  std::uint32_t hash = Fnv1a::of(host_name);
   const std::size_t digits = base_name_width - form.size();
   std::string hex(digits, '0');
   for (std::size_t i = digits; i-- > 0; hash >>= 4) hex[i] = hex_digits[hash & 0xF];
