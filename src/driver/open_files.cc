@@ -2,6 +2,7 @@
 
 #include "driver/qualify.h"
 #include "errors/dos_failure.h"
+#include "platform/dos_name.h"
 
 namespace quillmar {
 namespace {
@@ -63,7 +64,7 @@ Handle open_report_handle(Dos& dos, std::string_view qualified, bool may_create,
 }
 
 std::string_view directory_of(std::string_view qualified) {
-  return qualified.substr(0, qualified.find_last_of("\\/") + 1);
+  return qualified.substr(0, qualified.find_last_of(separators) + 1);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ void add_part(Path& path, std::string_view part, std::string_view separator) {
 // that ends it, empty for the last part.
 template <class Take>
 void for_each_part(std::string_view text, Take take) {
-  for (std::size_t end = text.find_first_of("\\/"); end != std::string_view::npos;
-       end = text.find_first_of("\\/")) {
+  for (std::size_t end = text.find_first_of(separators); end != std::string_view::npos;
+       end = text.find_first_of(separators)) {
     take(text.substr(0, end), text.substr(end, 1));
     text.remove_prefix(end + 1);
   }

@@ -24,7 +24,8 @@ std::string upper_case(std::string_view name);
 bool same_name(std::string_view a, std::string_view b);
 
 // Backslash and slash both separate the parts of a path.
-constexpr bool is_separator(char c) { return c == '\\' || c == '/'; }
+inline constexpr std::string_view separators = "\\/";
+constexpr bool is_separator(char c) { return separators.find(c) != std::string_view::npos; }
 
 // A control character or one of `"+,:;<=>[]|`: never part of a file's name.
 bool is_refused_character(char c);
