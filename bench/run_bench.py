@@ -104,21 +104,33 @@ def make_short_dir(parent):
     sys.exit("no free directory name in %s" % parent)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+def parse_options(doc, keep=False):
+    """The options every benchmark takes: BUILD_DIR, --runs, --records, --temp."""
+    parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
     parser.add_argument("build_dir", nargs="?", default="build")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--records", type=int, default=100000)
     parser.add_argument("--temp", default=tempfile.gettempdir())
-    parser.add_argument("--keep", action="store_true", help="keep the temporary directory")
-    options = parser.parse_args()
+    if keep:
+        parser.add_argument("--keep", action="store_true", help="keep the temporary directory")
+    return parser.parse_args()
 
+
+def built_programs(options, names, script):
+    """The paths of the programs `names` in the build directory; exits when
+    one is missing, since nothing is built here."""
     build = os.path.abspath(options.build_dir)
-    quillmar, floor, generator = (os.path.join(build, name)
-                                  for name in ("quillmar", "bench_floor", "make_user_list"))
-    for program in (quillmar, floor, generator):
+    programs = [os.path.join(build, name) for name in names]
+    for program in programs:
         if not os.access(program, os.X_OK):
-            sys.exit("run_bench.py: %s is missing: build it first" % program)
+            sys.exit("%s: %s is missing: build it first" % (script, program))
+    return programs
+
+
+def main():
+    options = parse_options(__doc__, keep=True)
+    quillmar, floor, generator = built_programs(
+        options, ("quillmar", "bench_floor", "make_user_list"), "run_bench.py")
 
     temp = make_short_dir(options.temp)
     try:

@@ -11,7 +11,6 @@ program's cursor position request (as a terminal would, with the cursor in
 column 1 of row 12) and reads everything the program draws, as fast as it
 comes. The two kinds of run alternate, so that both see the same machine.
 """
-import argparse
 import fcntl
 import os
 import pty
@@ -21,11 +20,10 @@ import statistics
 import struct
 import subprocess
 import sys
-import tempfile
 import termios
 import time
 
-from run_bench import make_short_dir, timed
+from run_bench import built_programs, make_short_dir, parse_options, timed
 
 CURSOR_REQUEST = b"\x1b[6n"
 CURSOR_REPORT = b"\x1b[12;1R"
@@ -76,18 +74,9 @@ def run_on_terminal(command, cwd):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("build_dir", nargs="?", default="build")
-    parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--records", type=int, default=100000)
-    parser.add_argument("--temp", default=tempfile.gettempdir())
-    options = parser.parse_args()
-
-    build = os.path.abspath(options.build_dir)
-    quillmar, generator = (os.path.join(build, name) for name in ("quillmar", "make_user_list"))
-    for program in (quillmar, generator):
-        if not os.access(program, os.X_OK):
-            sys.exit("terminal_bench.py: %s is missing: build it first" % program)
+    options = parse_options(__doc__)
+    quillmar, generator = built_programs(options, ("quillmar", "make_user_list"),
+                                         "terminal_bench.py")
 
     temp = make_short_dir(options.temp)
     try:
