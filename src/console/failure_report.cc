@@ -68,13 +68,4 @@ void write_start_up_failure_report(Dos& dos, std::string_view text) {
   write_direct(dos, "\r\n");
 }
 
-void write_low_level_fault_report(Dos& dos, std::string_view code, std::string_view text) {
-  write_direct(dos, "\r\n");
-  write_direct(dos, "run-time error ");
-  write_direct(dos, code);
-  write_direct(dos, "\r\n");
-  write_direct(dos, text);
-  write_direct(dos, "\r\n");
-}
-
 }  // namespace quillmar

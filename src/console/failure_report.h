@@ -26,7 +26,4 @@ void write_run_failure_report(Dos& dos, const RunFailure& failure, std::uint16_t
 // CR LF, the text, CR LF: a failure before the run has begun.
 void write_start_up_failure_report(Dos& dos, std::string_view text);
 
-// CR LF, "run-time error " and the code, CR LF, the text, CR LF.
-void write_low_level_fault_report(Dos& dos, std::string_view code, std::string_view text);
-
 }  // namespace quillmar

@@ -70,11 +70,7 @@ TEST(Reports, ExactFormsThroughDirectOutputOnly) {
   FakeDos start;
   write_start_up_failure_report(start, "Requires DOS 2.10 or later");
   EXPECT_EQ(start.direct_bytes(), "\r\nRequires DOS 2.10 or later\r\n");
-
-  FakeDos fault;
-  write_low_level_fault_report(fault, "R6002", "- floating point not loaded");
-  EXPECT_EQ(fault.direct_bytes(), "\r\nrun-time error R6002\r\n- floating point not loaded\r\n");
-  for (const FakeDos* d : {&dos, &start, &fault}) {
+  for (const FakeDos* d : {&dos, &start}) {
     EXPECT_EQ(d->stream_bytes(), "");
     EXPECT_TRUE(d->log().empty());
   }

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,12 +31,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The host call a process is blocked in ("0" read, "1" write), as the
-// kernel shows it.
+// The host calls a run waits in: a write that the reader holds up, and the
+// wait for a key (or for the termination that ends it): a poll of one
+// descriptor, where the pause before it polls none.
+const std::string write_call = std::to_string(SYS_write);
+const std::string key_wait_call = std::to_string(SYS_ppoll) + " 1";
+
+// The host call a process is blocked in, by its number, and for a poll the
+// number of descriptors polled, as the kernel shows them.
 std::string blocked_call(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
   std::string call;
-  in >> call;
+  std::string first;
+  std::string second;
+  in >> call >> first >> second;
+  if (call == std::to_string(SYS_ppoll)) call += " " + std::to_string(std::stoul(second, nullptr, 16));
   return call;
 }
 
@@ -125,7 +135,7 @@ TEST_F(FailureRun, KeyWaitOnTheTerminalTakesOnlyAFreshKey) {
   std::ofstream(work.path() / "go");
   ASSERT_TRUE(wait_until([&] { return session.has("pid"); }));
   const pid_t pid = session.pid();
-  ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == "0" || session.has("status"); }));
+  ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == key_wait_call || session.has("status"); }));
   ASSERT_FALSE(session.has("status")) << "the key typed before the wait ended it";
 
   const std::string screen = session.screen();
@@ -161,7 +171,7 @@ TEST_F(FailureRun, TerminationKeepsEveryBlockAndGivesTheTerminalBack) {
                                            "while :; do sleep 1; done\n");
   ASSERT_TRUE(wait_until([&] { return session.has("pid"); }));
   const pid_t pid = session.pid();
-  ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == "1" || session.has("status"); }));
+  ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == write_call || session.has("status"); }));
   ASSERT_FALSE(session.has("status")) << "the conversion ended before it could be held up";
   EXPECT_EQ(session.settings().c_lflag & run_local_modes, 0u) << "the run did not take over";
 
@@ -177,13 +187,13 @@ TEST_F(FailureRun, TerminationKeepsEveryBlockAndGivesTheTerminalBack) {
   kill(pid, SIGCONT);
   ASSERT_TRUE(wait_until([&] { return (session.settings().c_lflag & run_local_modes) == 0; }));
   EXPECT_EQ(session.settings().c_lflag, during.c_lflag);
-  ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == "1"; }));
+  ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == write_call; }));
 
   // The break keys are plain keys to the terminal while the run lasts.
   session.press("C-c");
   session.press("C-\\");
   ASSERT_TRUE(wait_until([&] { return session.pending_input() == 2; }));
-  EXPECT_EQ(blocked_call(pid), "1");
+  EXPECT_EQ(blocked_call(pid), write_call);
 
   kill(pid, SIGTERM);
   const int flags = fcntl(console, F_GETFL);

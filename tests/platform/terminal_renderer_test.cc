@@ -99,9 +99,12 @@ class TestTerminal {
       row_ = std::clamp(numbers[0], 1, rows_);
       column_ = std::clamp(numbers[1], 1, columns_);
       wrap_ = false;
-    } else if (!private_mode && final == 'r' && numbers.size() == 2) {
-      top_ = numbers[0];
-      bottom_ = numbers[1];
+    } else if (!private_mode && final == 'r' && numbers.size() <= 2) {
+      // Without parameters: the whole screen as it stands.
+      const bool whole = numbers.size() == 1 && j == i + 2;
+      if (!whole && numbers.size() != 2) faults_ += "region of one row; ";
+      top_ = whole ? 1 : numbers[0];
+      bottom_ = whole ? rows_ : numbers[1];
       row_ = column_ = 1;
       wrap_ = false;
     } else {

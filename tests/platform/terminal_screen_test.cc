@@ -106,7 +106,8 @@ TEST_F(TerminalScreenTest, ChangesWaitForAFlushAndDirectOutputGoesAtOnce) {
   screen.direct_output('\xE1');
   EXPECT_EQ(sent(1000), "\xC3\x9F");
   screen.show_cursor(true);
-  EXPECT_EQ(sent(1000), "\x1b[1;30r\x1b[5;4H\x1b[?25h");
+  // The whole screen as scroll region for the size it has now.
+  EXPECT_EQ(sent(1000), "\x1b[r\x1b[5;4H\x1b[?25h");
 }
 
 }  // namespace

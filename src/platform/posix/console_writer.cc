@@ -1,12 +1,9 @@
 #include "platform/posix/console_writer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
-#include "platform/posix/process_state.h"
+#include "platform/posix/interrupted.h"
 
 namespace quillmar::posix {
 
@@ -38,16 +35,10 @@ void ConsoleWriter::flush() {
   last_flush_ = std::chrono::steady_clock::now();
 }
 
+// A reader that never drains the pipe must not keep a terminated run from
+// ending, which write_all sees to.
 void ConsoleWriter::send(const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t put = ::write(fd_, bytes, count);
-    // A reader that never drains the pipe must not keep a terminated run
-    // from ending.
-    if (put < 0 && errno == EINTR && termination_signal() == 0) continue;
-    if (put <= 0) return;
-    bytes += put;
-    count -= static_cast<std::size_t>(put);
-  }
+  write_all(fd_, std::string_view(bytes, count));
 }
 
 }  // namespace quillmar::posix

@@ -1,17 +1,38 @@
-// Host calls interrupted by a signal are made again.
+// The one rule for host calls that a signal interrupts, and the one loop
+// that writes a whole run of bytes.
+//
+// A call interrupted by a signal is made again, unless the process is
+// ending (a termination caught and not yet acted on, or a low-level fault
+// being handled): then the interruption is what lets the end go on, and
+// nothing waits again.
 #pragma once
 
 #include <cerrno>
+#include <cstddef>
+#include <string_view>
 
 namespace quillmar::posix {
 
-// Calls `call` until it does not fail with EINTR; returns its last result.
+// A termination or a fault is pending (process_state.h). Safe in a signal
+// handler.
+bool process_ending();
+
+// Calls `call` until it does not fail with EINTR, or the process is ending;
+// returns its last result.
 template <class Call>
 auto retry_on_interrupt(Call call) {
   for (;;) {
     auto result = call();
-    if (result != -1 || errno != EINTR) return result;
+    if (result != -1 || errno != EINTR || process_ending()) return result;
   }
 }
+
+// Writes `bytes` to `fd`, going on after a partial write, under the rule
+// above; returns how many were written (fewer after a refusal). Once the
+// process is ending, output never waits: each part goes out only when the
+// descriptor takes it at once (at most PIPE_BUF bytes, which a pipe or a
+// terminal that polls writable takes whole), and what does not fit is
+// dropped. Safe in a signal handler; errno is kept.
+std::size_t write_all(int fd, std::string_view bytes);
 
 }  // namespace quillmar::posix

@@ -1,15 +1,15 @@
 // The console services of PosixDos, over standard output and the terminal,
 // and the text screen of console mode: the terminal that is standard output.
-// When standard output is not a terminal the screen is never drawn on, and
-// its width is the controlling terminal's, for the fit check of the stream.
+// When standard output is not a terminal, or one that cannot place its
+// cursor, the screen is never drawn on, and its width is the run's
+// terminal's, for the fit check of the stream.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
-#include "platform/posix/key_wait.h"
 #include "platform/posix/posix_dos.h"
+#include "platform/posix/terminal_key_read.h"
 #include "platform/posix/terminal_probe.h"
 
 namespace quillmar {
@@ -20,14 +20,16 @@ constexpr std::chrono::milliseconds key_wait_pause{500};
 }  // namespace
 
 // A terminal is the console; a device that is not a terminal (such as
-// /dev/null) is a character device but not the console.
+// /dev/null) is a character device but not the console, and so is a
+// terminal on standard output that cannot be drawn on (TERM=dumb): it gets
+// the console text as a stream.
 DeviceInfo PosixDos::device_info(Handle handle) {
   const posix::OpenFile* file = files_.find(handle);
   if (file == nullptr) return {};
   if (::isatty(file->fd) == 1) {
     return {.character_device = true,
             .console_input = handle == standard_input,
-            .console_output = handle == standard_output};
+            .console_output = handle == standard_output && screen_drawn()};
   }
   struct stat status {};
   if (::fstat(file->fd, &status) == 0 && S_ISCHR(status.st_mode)) {
@@ -37,7 +39,7 @@ DeviceInfo PosixDos::device_info(Handle handle) {
 }
 
 void PosixDos::direct_console_output(char c) {
-  if (::isatty(standard_output_fd) == 1) {
+  if (screen_drawn()) {
     screen_.direct_output(c);
   } else {
     console_.put_direct(c);
@@ -51,14 +53,16 @@ void PosixDos::console_flush() {
   console_.flush();
 }
 
-void PosixDos::pause() { std::this_thread::sleep_for(key_wait_pause); }
+void PosixDos::pause() { posix::pause_for(key_wait_pause); }
 
 void PosixDos::flush_keyboard_and_read_key() { posix::read_fresh_key(); }
 
+bool PosixDos::screen_drawn() { return ::isatty(standard_output_fd) == 1 && screen_.can_draw(); }
+
 ScreenInfo PosixDos::screen_info() {
-  if (::isatty(standard_output_fd) != 1) {
+  if (!screen_drawn()) {
     return {.rows = ScreenInfo{}.rows,
-            .columns = posix::controlling_terminal_width(),
+            .columns = posix::run_terminal_width(),
             .cursor_row = 1,
             .cursor_column = 1};
   }

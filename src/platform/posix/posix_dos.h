@@ -71,6 +71,8 @@ class PosixDos final : public Dos {
     return {refuse(extended), T{}};
   }
   DosResult<Handle> open_host_file(const std::string& path, int flags, bool positioned);
+  // Standard output is a terminal that can be drawn on: the console.
+  bool screen_drawn();
 
   Bytes tail_;
   std::string working_directory_;

@@ -1,38 +1,42 @@
 // What a run takes over from the host while it lasts, and the signals by
 // which the host ends, stops or faults it.
 //
-// Signal dispositions and the terminal's settings belong to the whole
-// process, so this state is the process's own and kept here once: it is
-// the one place of the program that holds state of its own outside the
-// objects built in main.
+// Signal dispositions belong to the whole process, so this state is the
+// process's own and kept here once, beside the terminal's (terminal_modes.h):
+// the places of the program that hold state of their own outside the objects
+// built in main.
 #pragma once
 
-#include <string_view>
+#include <signal.h>
 
 #include "platform/termination.h"
 
 namespace quillmar::posix {
 
 // While the run lasts:
-// - the controlling terminal (/dev/tty, whatever the standard handles are)
-//   does not echo keystrokes, edit lines or turn keys into signals, and a
-//   break condition is ignored; its output processing stays as it was. The
-//   settings found are saved first. A run in the background leaves the
-//   terminal alone.
-// - SIGINT and SIGQUIT are ignored, as is SIGPIPE: a reader of standard
-//   output that has gone makes the write fail, which console text ignores.
+// - the run's terminal has the run's settings (terminal_modes.h);
+// - SIGINT and SIGQUIT are ignored, as is SIGPIPE (a reader of standard
+//   output that has gone makes the write fail, which console text ignores)
+//   and SIGXFSZ (a write past the file size limit comes back short, as on a
+//   full disk);
 // - SIGTERM and SIGHUP are only noted (`termination_signal`); the platform
-//   acts on them at its next call.
+//   acts on them at its next call;
 // - SIGTSTP gives the terminal back before the process stops; SIGCONT sets
-//   it up again.
+//   it up again;
 // - SIGSEGV and SIGBUS (on an alternate stack, so that a stack overflow can
 //   be reported), SIGFPE and SIGILL end the run with a low-level-fault
-//   report and exit status 255.
+//   report and exit status 255;
+// - every other signal that ends a process (SIGABRT, SIGUSR1, SIGALRM,
+//   SIGXCPU and the like; std::terminate ends in SIGABRT) gives the terminal
+//   back, then ends it by that signal.
+// A signal that the process found ignored stays ignored: a run under nohup
+// keeps running after a hang-up.
 void take_over_process_state();
 
-// Puts back the terminal's settings and the signal dispositions found at the
+// Puts back the terminal and the signal dispositions found at the
 // take-over. Safe to call twice, and without a take-over. A termination
-// signal caught stays noted.
+// signal caught stays noted. While a fault is handled only the terminal is
+// given back: the fault's end needs its handlers.
 void give_back_process_state();
 
 // The termination signal caught and not yet acted on, or 0. Cheap enough to
@@ -42,6 +46,21 @@ int termination_signal();
 // How often the run was continued after a stop; the screen compares it at
 // every refresh to set the terminal up again.
 unsigned continuations();
+
+// Holds the termination signals back while it lasts, so that one that
+// comes just before a wait is not lost: the wait lets them in itself
+// (`while_waiting`, for ppoll), and is cut short by one.
+class TerminationSignalsHeld {
+ public:
+  TerminationSignalsHeld();
+  ~TerminationSignalsHeld();
+  TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
+  TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
+  const sigset_t* while_waiting() const { return &previous_; }
+
+ private:
+  sigset_t previous_{};
+};
 
 // The termination as the signals tell it: requested by a SIGTERM or SIGHUP
 // caught, ended by raising that signal again with its own action restored
@@ -53,11 +72,5 @@ class SignalTermination final : public Termination {
   [[noreturn]] void end() override;
   void set_immediate_closing(Closing closing, void* context) override;
 };
-
-// The bytes that give the terminal's screen back as the run found it
-// (cursor shown, scrolling over the whole screen), for the ends that cannot
-// go through the program's own steps: a stop and a fault, where only
-// write(2) may be used. At most 256 bytes are kept; empty for none.
-void set_screen_give_back_bytes(std::string_view bytes);
 
 }  // namespace quillmar::posix

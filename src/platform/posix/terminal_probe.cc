@@ -1,43 +1,37 @@
 #include "platform/posix/terminal_probe.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
-#include "platform/posix/file_descriptor.h"
 #include "platform/posix/interrupted.h"
+#include "platform/posix/terminal_modes.h"
 
 namespace quillmar::posix {
 namespace {
 
 constexpr ScreenSize usual_size{};
+// Beyond this the screen's model would take more memory than any use of it
+// is worth (a window can claim 65535 by 65535 cells); the program draws on
+// the rows and columns it keeps.
+constexpr ScreenSize largest_size{.rows = 512, .columns = 1024};
+
+ScreenSize clamped(ScreenSize size) {
+  return {.rows = std::min(size.rows, largest_size.rows),
+          .columns = std::min(size.columns, largest_size.columns)};
+}
 // A report is short; what is longer is not one.
 constexpr std::size_t longest_answer = 64;
 
 std::optional<ScreenSize> window_size(int fd) {
   winsize size{};
   if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {};
-  return ScreenSize{.rows = size.ws_row, .columns = size.ws_col};
-}
-
-FileDescriptor open_controlling_terminal() {
-  return FileDescriptor(
-      retry_on_interrupt([] { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }));
-}
-
-bool send_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = retry_on_interrupt([&] { return ::write(fd, bytes.data(), bytes.size()); });
-    if (put <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
+  return clamped(ScreenSize{.rows = size.ws_row, .columns = size.ws_col});
 }
 
 // Reads until a report's final 'R' or the deadline.
@@ -50,7 +44,7 @@ std::string read_answer(int fd, std::chrono::milliseconds timeout) {
     if (left.count() <= 0) break;
     pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
     const int count = ::poll(&ready, 1, static_cast<int>(left.count()));
-    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && errno == EINTR && !process_ending()) continue;
     if (count <= 0) break;
     char byte = 0;
     const ssize_t got = retry_on_interrupt([&] { return ::read(fd, &byte, 1); });
@@ -65,14 +59,15 @@ std::string read_answer(int fd, std::chrono::milliseconds timeout) {
 
 ScreenSize terminal_size(int fd, const TerminalEntry& entry) {
   if (const auto size = window_size(fd)) return *size;
-  if (entry.height > 0 && entry.width > 0) return {.rows = entry.height, .columns = entry.width};
+  if (entry.height > 0 && entry.width > 0) {
+    return clamped({.rows = entry.height, .columns = entry.width});
+  }
   return usual_size;
 }
 
-int controlling_terminal_width() {
-  const FileDescriptor tty = open_controlling_terminal();
-  if (!tty.valid()) return usual_size.columns;
-  const auto size = window_size(tty.get());
+int run_terminal_width() {
+  const int terminal = run_terminal();
+  const auto size = terminal >= 0 ? window_size(terminal) : std::nullopt;
   return size ? size->columns : usual_size.columns;
 }
 
@@ -100,36 +95,24 @@ std::optional<CursorPlace> parse_cursor_report(std::string_view answer) {
 
 std::optional<CursorPlace> ask_cursor_place(int fd, std::string_view request,
                                             std::chrono::milliseconds timeout) {
-  const FileDescriptor tty = open_controlling_terminal();
+  const int terminal = run_terminal();
   struct stat screen {};
-  struct stat controlling {};
-  if (tty.valid() && ::fstat(fd, &screen) == 0 && ::fstat(tty.get(), &controlling) == 0 &&
-      screen.st_rdev == controlling.st_rdev) {
-    return ask_cursor_place_on(tty.get(), request, timeout);
+  struct stat run {};
+  if (terminal >= 0 && ::fstat(fd, &screen) == 0 && ::fstat(terminal, &run) == 0 &&
+      screen.st_rdev == run.st_rdev) {
+    return ask_cursor_place_on(terminal, request, timeout);
   }
-  // Standard output is another terminal than the controlling one, or there
-  // is none: only a descriptor open for reading gets an answer.
+  // Standard output is another terminal than the run's: only a descriptor
+  // open for reading gets an answer.
   return ask_cursor_place_on(fd, request, timeout);
 }
 
 std::optional<CursorPlace> ask_cursor_place_on(int fd, std::string_view request,
                                                std::chrono::milliseconds timeout) {
   if (request.empty()) return {};
-  // A process outside the terminal's foreground would be stopped by the
-  // change of modes.
-  const pid_t foreground = ::tcgetpgrp(fd);
-  if (foreground != -1 && foreground != ::getpgrp()) return {};
-  termios saved{};
-  if (::tcgetattr(fd, &saved) != 0) return {};
-  termios quiet = saved;
-  quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  quiet.c_cc[VMIN] = 0;
-  quiet.c_cc[VTIME] = 0;
-  if (retry_on_interrupt([&] { return ::tcsetattr(fd, TCSANOW, &quiet); }) != 0) return {};
-  std::string answer;
-  if (send_all(fd, request)) answer = read_answer(fd, timeout);
-  retry_on_interrupt([&] { return ::tcsetattr(fd, TCSANOW, &saved); });
-  return parse_cursor_report(answer);
+  const TerminalExchange exchange(fd);
+  if (!exchange.ready() || write_all(fd, request) != request.size()) return {};
+  return parse_cursor_report(read_answer(fd, timeout));
 }
 
 }  // namespace quillmar::posix

@@ -16,12 +16,12 @@ struct ScreenSize {
 };
 
 // The window size of the terminal on `fd`, else the size its terminfo entry
-// records, else 80 by 25.
+// records, else 80 by 25; at most 512 rows by 1024 columns.
 ScreenSize terminal_size(int fd, const TerminalEntry& entry);
 
-// The width of the controlling terminal, for text that goes elsewhere;
-// 80 without one.
-int controlling_terminal_width();
+// The width of the run's terminal (terminal_modes.h), for text that goes
+// elsewhere; 80 without one.
+int run_terminal_width();
 
 struct CursorPlace {
   int row = 1;
@@ -34,16 +34,15 @@ std::optional<CursorPlace> parse_cursor_report(std::string_view answer);
 
 // Sends `request` to the terminal open on `fd` and reads its report,
 // waiting at most `timeout` for it. When that terminal is the controlling
-// one the question goes through /dev/tty, which answers even when `fd` is
-// open for writing only and standard input comes from elsewhere.
+// one the question goes through the run's terminal, which answers even when
+// `fd` is open for writing only and standard input comes from elsewhere.
 std::optional<CursorPlace> ask_cursor_place(int fd, std::string_view request,
                                             std::chrono::milliseconds timeout);
 
-// The question on `fd` itself. The terminal is in non-canonical mode
-// without echo for the moment of the question and back in its own mode at
-// once. Nothing comes back when the program is not in the terminal's
-// foreground (changing the modes would stop it) or when no report comes in
-// time.
+// The question on `fd` itself, in the run's settings for the moment of the
+// exchange (terminal_modes.h). Nothing comes back when the program is not in
+// the terminal's foreground (changing the modes would stop it) or when no
+// report comes in time.
 std::optional<CursorPlace> ask_cursor_place_on(int fd, std::string_view request,
                                                std::chrono::milliseconds timeout);
 

@@ -21,7 +21,7 @@ TerminalRenderer::TerminalRenderer(TerminalSequences sequences, GlyphTable glyph
       columns_(std::max(start.columns, 1)),
       cursor_row_(std::clamp(start.cursor_row, 1, rows_)),
       cursor_column_(std::clamp(start.cursor_column, 1, columns_)),
-      wanted_(static_cast<std::size_t>(rows_ * columns_), unknown),
+      wanted_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), unknown),
       shown_(wanted_.size(), unknown),
       changed_from_(static_cast<std::size_t>(rows_ + 1), 0),
       changed_to_(static_cast<std::size_t>(rows_ + 1), 0) {}
@@ -173,8 +173,8 @@ void TerminalRenderer::move_to(int row, int column) {
   if (terminal_row_ == row && terminal_column_ == column) return;
   if (terminal_row_ == row && terminal_column_ < column &&
       column - terminal_column_ <= rewritten_gap) {
-    const int start = index(row, terminal_column_);
-    const int end = index(row, column);
+    const std::ptrdiff_t start = index(row, terminal_column_);
+    const std::ptrdiff_t end = index(row, column);
     const bool known = std::none_of(wanted_.begin() + start, wanted_.begin() + end,
                                     [](int cell) { return cell == unknown; });
     if (known) {
@@ -194,7 +194,12 @@ void TerminalRenderer::give_back() {
   render_cells();
   if (!taken_) return;
   taken_ = false;
-  set_region(1, rows_);
+  output_ += sequences_.whole_screen_region(rows_);
+  region_top_ = 1;
+  region_bottom_ = rows_;
+  // Setting the region may send the terminal's cursor home.
+  terminal_row_ = 0;
+  terminal_column_ = 0;
   move_to(cursor_row_, cursor_column_);
   output_ += sequences_.show_cursor;
   cursor_visible_ = true;
@@ -223,7 +228,7 @@ void TerminalRenderer::set_up_again() {
 
 std::string TerminalRenderer::give_back_bytes() const {
   if (!taken_) return {};
-  return sequences_.region(1, rows_) + sequences_.cursor_to(cursor_row_, cursor_column_) +
+  return sequences_.whole_screen_region(rows_) + sequences_.cursor_to(cursor_row_, cursor_column_) +
          sequences_.show_cursor;
 }
 

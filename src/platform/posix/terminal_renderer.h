@@ -76,7 +76,9 @@ class TerminalRenderer {
   void set_region(int top, int bottom);
   void put_glyph(int row, int column, int cell);
   void line_feed();
-  int index(int row, int column) const { return (row - 1) * columns_ + (column - 1); }
+  std::ptrdiff_t index(int row, int column) const {
+    return static_cast<std::ptrdiff_t>(row - 1) * columns_ + (column - 1);
+  }
   bool on_screen(int row, int column) const;
 
   TerminalSequences sequences_;

@@ -1,17 +1,15 @@
 #include "platform/posix/terminal_screen.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
+#include "platform/posix/interrupted.h"
 #include "platform/posix/process_state.h"
+#include "platform/posix/terminal_modes.h"
 #include "platform/posix/terminal_probe.h"
 
 namespace quillmar::posix {
 
-TerminalRenderer set_up_terminal(int fd) {
-  TerminalEntry entry = terminal_entry(fd);
+TerminalRenderer set_up_terminal(int fd, TerminalEntry entry) {
   const ScreenSize size = terminal_size(fd, entry);
   const CursorPlace cursor =
       ask_cursor_place(fd, entry.sequences.cursor_report, TerminalScreen::report_timeout)
@@ -23,9 +21,16 @@ TerminalRenderer set_up_terminal(int fd) {
                                      .cursor_column = cursor.column});
 }
 
+const TerminalEntry& TerminalScreen::entry() {
+  if (!entry_) entry_.emplace(terminal_entry(fd_));
+  return *entry_;
+}
+
+bool TerminalScreen::can_draw() { return entry().sequences.addresses_cursor; }
+
 TerminalRenderer& TerminalScreen::renderer() {
   if (!renderer_) {
-    renderer_.emplace(set_up_terminal(fd_));
+    renderer_.emplace(set_up_terminal(fd_, entry()));
     last_refresh_ = std::chrono::steady_clock::now();
   }
   return *renderer_;
@@ -83,18 +88,12 @@ void TerminalScreen::changed() {
 
 // A failed write is dropped: the screen has nowhere else to go. A terminal
 // that holds its output (stopped with Ctrl-S) must not keep a terminated run
-// from ending.
+// from ending, which write_all sees to.
 void TerminalScreen::send() {
   last_refresh_ = std::chrono::steady_clock::now();
-  std::string_view bytes = renderer_->output();
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR && termination_signal() == 0) continue;
-    if (put <= 0) break;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
+  write_all(fd_, renderer_->output());
   renderer_->clear_output();
-  set_screen_give_back_bytes(renderer_->give_back_bytes());
+  set_screen_give_back(renderer_->give_back_bytes());
 }
 
 }  // namespace quillmar::posix

@@ -21,6 +21,9 @@ class TerminalScreen {
   TerminalScreen& operator=(const TerminalScreen&) = delete;
   ~TerminalScreen() { give_back_screen(); }
 
+  // The terminal's type can place the cursor, so the screen can be drawn;
+  // a terminal that cannot draw gets console text as a stream instead.
+  bool can_draw();
   ScreenInfo info();
   void put(int row, int column, char c);
   void scroll_up(int top, int bottom);
@@ -43,6 +46,7 @@ class TerminalScreen {
   static constexpr std::chrono::milliseconds report_timeout{200};
 
  private:
+  const TerminalEntry& entry();
   TerminalRenderer& renderer();
   void changed();
   void send();
@@ -52,15 +56,15 @@ class TerminalScreen {
   static constexpr std::chrono::milliseconds refresh_interval{33};
 
   int fd_;
+  std::optional<TerminalEntry> entry_;
   unsigned continuations_seen_ = 0;
   std::optional<TerminalRenderer> renderer_;
   int until_clock_check_ = changes_per_clock_check;
   std::chrono::steady_clock::time_point last_refresh_;
 };
 
-// The renderer for the terminal on `fd` as it stands now: its type from
-// TERM (ANSI sequences when unknown), its size, glyphs for the locale, and
-// its cursor as it reports it.
-TerminalRenderer set_up_terminal(int fd);
+// The renderer for the terminal on `fd` of type `entry` as it stands now:
+// its size, glyphs for the locale, and its cursor as it reports it.
+TerminalRenderer set_up_terminal(int fd, TerminalEntry entry);
 
 }  // namespace quillmar::posix

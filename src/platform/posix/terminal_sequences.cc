@@ -1,5 +1,7 @@
 #include "platform/posix/terminal_sequences.h"
 
+#include <utility>
+
 // The low-level terminfo interface only; its header defines macros with
 // common names, so nothing else is included after it.
 #include <term.h>
@@ -19,6 +21,8 @@ std::string formatted(const std::string& sequence, int first, int second) {
   return text == nullptr ? std::string() : std::string(text);
 }
 
+constexpr const char* ansi_region = "\x1b[%i%p1%d;%p2%dr";
+
 int recorded_number(const char* name) {
   const int value = tigetnum(name);
   return value > 0 ? value : 0;
@@ -34,13 +38,18 @@ std::string TerminalSequences::region(int top, int bottom) const {
   return formatted(scroll_region, top - 1, bottom - 1);
 }
 
+std::string TerminalSequences::whole_screen_region(int rows) const {
+  return reset_region.empty() ? region(1, rows) : reset_region;
+}
+
 TerminalSequences ansi_sequences() {
   return {.address_cursor = "\x1b[%i%p1%d;%p2%dH",
-          .scroll_region = "\x1b[%i%p1%d;%p2%dr",
+          .scroll_region = ansi_region,
           .scroll_text_up = "\n",
           .hide_cursor = "\x1b[?25l",
           .show_cursor = "\x1b[?25h",
-          .cursor_report = "\x1b[6n"};
+          .cursor_report = "\x1b[6n",
+          .reset_region = "\x1b[r"};
 }
 
 TerminalEntry terminal_entry(int fd) {
@@ -49,12 +58,17 @@ TerminalEntry terminal_entry(int fd) {
   // A null type is TERM's; with a status to report to, an unknown type is
   // not fatal. Success is 0 (curses' OK, whose header is not wanted here).
   if (setupterm(nullptr, fd, &status) != 0) return {.sequences = ansi};
-  return {.sequences = {.address_cursor = capability("cup", ansi.address_cursor),
-                        .scroll_region = capability("csr", ansi.scroll_region),
-                        .scroll_text_up = capability("ind", ansi.scroll_text_up),
-                        .hide_cursor = capability("civis", ansi.hide_cursor),
-                        .show_cursor = capability("cnorm", ansi.show_cursor),
-                        .cursor_report = capability("u7", ansi.cursor_report)},
+  TerminalSequences sequences{.address_cursor = capability("cup", ""),
+                              .scroll_region = capability("csr", ansi.scroll_region),
+                              .scroll_text_up = capability("ind", ansi.scroll_text_up),
+                              .hide_cursor = capability("civis", ansi.hide_cursor),
+                              .show_cursor = capability("cnorm", ansi.show_cursor),
+                              .cursor_report = capability("u7", ansi.cursor_report),
+                              .reset_region = {},
+                              .addresses_cursor = true};
+  sequences.addresses_cursor = !sequences.address_cursor.empty();
+  if (sequences.scroll_region == ansi_region) sequences.reset_region = ansi.reset_region;
+  return {.sequences = std::move(sequences),
           .height = recorded_number("lines"),
           .width = recorded_number("cols")};
 }

@@ -13,10 +13,19 @@ struct TerminalSequences {
   std::string hide_cursor;     // civis
   std::string show_cursor;     // cnorm
   std::string cursor_report;   // u7: asks where the cursor is
+  // The whole screen as scroll region for the terminal's size as it stands,
+  // also after a resize: the region sequence without parameters, when the
+  // terminal takes the ANSI one; else empty.
+  std::string reset_region;
+  // The terminal cannot place its cursor (no cup): it gets plain text.
+  bool addresses_cursor = true;
 
   // Rows and columns from 1, as the screen counts them.
   std::string cursor_to(int row, int column) const;
   std::string region(int top, int bottom) const;
+  // The whole screen as scroll region: `reset_region`, else rows 1 to
+  // `rows` (the size the program knows).
+  std::string whole_screen_region(int rows) const;
 };
 
 // What a VT100 or ANSI terminal takes: the sequences used when the terminal
@@ -32,8 +41,9 @@ struct TerminalEntry {
 };
 
 // The entry for the terminal open on `fd`. An unknown type gives the ANSI
-// sequences, and so does each capability the entry lacks. Padding delays
-// are dropped: no terminal still in use needs them.
+// sequences, and so does each capability the entry lacks but cursor
+// addressing: an entry without it is a terminal that cannot draw. Padding
+// delays are dropped: no terminal still in use needs them.
 TerminalEntry terminal_entry(int fd);
 
 // `sequence` without its terminfo padding ("$<5>", "$<2*/>").

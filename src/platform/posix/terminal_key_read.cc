@@ -1,0 +1,52 @@
+#include "platform/posix/terminal_key_read.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "platform/posix/interrupted.h"
+#include "platform/posix/process_state.h"
+#include "platform/posix/terminal_modes.h"
+
+namespace quillmar::posix {
+
+void pause_for(std::chrono::milliseconds length) {
+  const TerminationSignalsHeld held;
+  const auto until = std::chrono::steady_clock::now() + length;
+  while (!process_ending()) {
+    const auto left = until - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    const timespec wait{.tv_sec = static_cast<std::time_t>(seconds.count()),
+                        .tv_nsec = static_cast<long>(
+                            std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds)
+                                .count())};
+    ::ppoll(nullptr, 0, &wait, held.while_waiting());
+  }
+}
+
+void read_fresh_key() {
+  const int terminal = run_terminal();
+  if (terminal < 0) return;
+  // While the run lasts these are its settings already; they are set here
+  // as well for a run that found the terminal in other hands.
+  const TerminalExchange exchange(terminal);
+  if (!exchange.ready()) return;
+  // Keys typed before now, during the pause included, do not count.
+  ::tcflush(terminal, TCIFLUSH);
+  const TerminationSignalsHeld held;
+  while (!process_ending()) {
+    pollfd key{.fd = terminal, .events = POLLIN, .revents = 0};
+    const int ready = ::ppoll(&key, 1, nullptr, held.while_waiting());
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (key.revents & POLLIN) == 0) return;
+    char c = 0;
+    retry_on_interrupt([&] { return ::read(terminal, &c, 1); });
+    return;
+  }
+}
+
+}  // namespace quillmar::posix

@@ -1,0 +1,135 @@
+#include "platform/posix/terminal_modes.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstddef>
+
+#include "platform/posix/interrupted.h"
+
+namespace quillmar::posix {
+namespace {
+
+int terminal = -1;
+bool looked_for_terminal = false;
+termios found_settings{};
+termios run_settings{};
+// The take-over lasts; the run's settings are on the terminal.
+volatile std::sig_atomic_t taken_over = 0;
+volatile std::sig_atomic_t settings_changed = 0;
+
+std::array<char, 256> screen_give_back{};
+volatile std::sig_atomic_t screen_give_back_size = 0;
+
+int open_run_terminal() {
+  const int controlling =
+      retry_on_interrupt([] { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); });
+  if (controlling >= 0) return controlling;
+  for (const int standard : {STDIN_FILENO, STDOUT_FILENO}) {
+    if (::isatty(standard) != 1) continue;
+    // Opened by its name, for reading and writing whatever the handle's
+    // access is.
+    std::array<char, 256> name{};
+    if (::ttyname_r(standard, name.data(), name.size()) == 0) {
+      const int fd = retry_on_interrupt(
+          [&] { return ::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC); });
+      if (fd >= 0) return fd;
+    }
+    return ::fcntl(standard, F_DUPFD_CLOEXEC, 3);
+  }
+  return -1;
+}
+
+termios settings_for_the_run(termios settings) {
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  settings.c_iflag &= ~static_cast<tcflag_t>(BRKINT);
+  settings.c_iflag |= IGNBRK;
+  settings.c_cc[VMIN] = 1;
+  settings.c_cc[VTIME] = 0;
+  return settings;
+}
+
+// A change of settings stops a process outside the foreground of its
+// controlling terminal; any other terminal has no foreground for it.
+bool may_change(int fd) {
+  const pid_t foreground = ::tcgetpgrp(fd);
+  return foreground == -1 || foreground == ::getpgrp();
+}
+
+int set_settings(int fd, const termios& settings) {
+  return retry_on_interrupt([&] { return ::tcsetattr(fd, TCSANOW, &settings); });
+}
+
+}  // namespace
+
+int run_terminal() {
+  if (!looked_for_terminal) {
+    looked_for_terminal = true;
+    terminal = open_run_terminal();
+  }
+  return terminal;
+}
+
+void take_over_terminal() {
+  const int fd = run_terminal();
+  if (fd < 0 || taken_over || ::tcgetattr(fd, &found_settings) != 0) return;
+  run_settings = settings_for_the_run(found_settings);
+  taken_over = 1;
+  set_up_terminal_again();
+}
+
+void set_up_terminal_again() {
+  if (!taken_over || !may_change(terminal)) return;
+  if (set_settings(terminal, run_settings) == 0) settings_changed = 1;
+}
+
+// Also from the background, where the change would stop the process unless
+// SIGTTOU is held back.
+void put_found_settings_back() {
+  if (!settings_changed) return;
+  sigset_t hold{};
+  sigset_t previous{};
+  sigemptyset(&hold);
+  sigaddset(&hold, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &hold, &previous);
+  set_settings(terminal, found_settings);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  settings_changed = 0;
+}
+
+void send_screen_give_back() {
+  write_all(STDOUT_FILENO, std::string_view(screen_give_back.data(),
+                                            static_cast<std::size_t>(screen_give_back_size)));
+}
+
+void give_back_terminal() {
+  send_screen_give_back();
+  taken_over = 0;
+  put_found_settings_back();
+}
+
+void set_screen_give_back(std::string_view bytes) {
+  screen_give_back_size = 0;
+  const std::size_t size = std::min(bytes.size(), screen_give_back.size());
+  std::copy_n(bytes.begin(), size, screen_give_back.begin());
+  screen_give_back_size = static_cast<std::sig_atomic_t>(size);
+}
+
+TerminalExchange::TerminalExchange(int fd) : fd_(fd) {
+  if (::tcgetattr(fd, &saved_) != 0 || !may_change(fd)) return;
+  ready_ = true;
+  const termios wanted = settings_for_the_run(saved_);
+  if (fd == terminal && settings_changed) return;
+  restore_ = set_settings(fd, wanted) == 0;
+  ready_ = restore_;
+}
+
+TerminalExchange::~TerminalExchange() {
+  if (restore_) set_settings(fd_, saved_);
+}
+
+}  // namespace quillmar::posix
