@@ -45,7 +45,8 @@ std::string blocked_call(pid_t pid) {
   std::string first;
   std::string second;
   in >> call >> first >> second;
-  if (call == std::to_string(SYS_ppoll)) call += " " + std::to_string(std::stoul(second, nullptr, 16));
+  if (call == std::to_string(SYS_ppoll))
+    call += " " + std::to_string(std::stoul(second, nullptr, 16));
   return call;
 }
 
@@ -135,7 +136,8 @@ TEST_F(FailureRun, KeyWaitOnTheTerminalTakesOnlyAFreshKey) {
   std::ofstream(work.path() / "go");
   ASSERT_TRUE(wait_until([&] { return session.has("pid"); }));
   const pid_t pid = session.pid();
-  ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == key_wait_call || session.has("status"); }));
+  ASSERT_TRUE(
+      wait_until([&] { return blocked_call(pid) == key_wait_call || session.has("status"); }));
   ASSERT_FALSE(session.has("status")) << "the key typed before the wait ended it";
 
   const std::string screen = session.screen();

@@ -62,15 +62,15 @@ constexpr std::array<int, 4> ignored_while_running{SIGINT, SIGQUIT, SIGPIPE, SIG
 constexpr std::array<int, 2> termination_signals{SIGTERM, SIGHUP};
 // The signals whose default action ends the process and that the run does
 // not handle otherwise.
-constexpr std::array<int, 12> fatal_signals{SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
+constexpr std::array<int, 12> fatal_signals{SIGABRT,   SIGUSR1, SIGUSR2, SIGALRM,
                                             SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,
                                             SIGTRAP,   SIGPWR,  SIGIO,   SIGSTKFLT};
 
 // Every signal whose disposition the run may change, with what it found.
-constexpr std::array<int, 24> run_signals{
-    SIGINT,  SIGQUIT, SIGPIPE, SIGXFSZ,   SIGTERM, SIGHUP,  SIGTSTP, SIGCONT,
-    SIGSEGV, SIGBUS,  SIGILL,  SIGFPE,    SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
-    SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGPWR,  SIGIO,   SIGSTKFLT};
+constexpr std::array<int, 24> run_signals{SIGINT,  SIGQUIT, SIGPIPE, SIGXFSZ, SIGTERM,   SIGHUP,
+                                          SIGTSTP, SIGCONT, SIGSEGV, SIGBUS,  SIGILL,    SIGFPE,
+                                          SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                          SIGXCPU, SIGSYS,  SIGTRAP, SIGPWR,  SIGIO,     SIGSTKFLT};
 std::array<struct sigaction, run_signals.size()> found_actions{};
 
 bool found_ignored(int signal) {
@@ -147,8 +147,8 @@ void on_continue(int) {
 // The screen and the settings back, the report of the first fault, 255.
 [[noreturn]] void finish_fault() {
   give_back_terminal();
-  const auto fault = std::ranges::find(low_level_faults, static_cast<int>(fault_signal),
-                                       &LowLevelFault::signal);
+  const auto fault =
+      std::ranges::find(low_level_faults, static_cast<int>(fault_signal), &LowLevelFault::signal);
   if (fault != low_level_faults.end()) write_direct(fault->report);
   ::_exit(255);
 }

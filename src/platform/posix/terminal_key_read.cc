@@ -20,10 +20,10 @@ void pause_for(std::chrono::milliseconds length) {
     const auto left = until - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero()) return;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
-    const timespec wait{.tv_sec = static_cast<std::time_t>(seconds.count()),
-                        .tv_nsec = static_cast<long>(
-                            std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds)
-                                .count())};
+    const timespec wait{
+        .tv_sec = static_cast<std::time_t>(seconds.count()),
+        .tv_nsec = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count())};
     ::ppoll(nullptr, 0, &wait, held.while_waiting());
   }
 }

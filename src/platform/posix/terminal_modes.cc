@@ -35,8 +35,8 @@ int open_run_terminal() {
     // access is.
     std::array<char, 256> name{};
     if (::ttyname_r(standard, name.data(), name.size()) == 0) {
-      const int fd = retry_on_interrupt(
-          [&] { return ::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC); });
+      const int fd =
+          retry_on_interrupt([&] { return ::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC); });
       if (fd >= 0) return fd;
     }
     return ::fcntl(standard, F_DUPFD_CLOEXEC, 3);
