@@ -4,6 +4,13 @@ plain Python conversion (convert.py), and checks that quillmar and
 convert.py write the same report.
 
 Usage: run_bench.py [BUILD_DIR] [--runs N] [--records N] [--temp DIR] [--keep]
+                    [--instructions-only]
+
+Besides the wall times it counts, with callgrind, the user-space
+instructions each program executes per record: the slope between runs over
+10,000 and 20,000 records, so that start-up does not count. Unlike wall
+time this count is the same in every run. --instructions-only measures that
+alone.
 
 BUILD_DIR (default: build) must hold quillmar, bench_floor and
 make_user_list; nothing is built here. The lists are generated in a fresh
@@ -25,6 +32,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CONVERT = os.path.join(HERE, "convert.py")
 SMALL_RECORDS = 1000
 BLOCK_SIZE = 512
+SLOPE_RECORDS = (10000, 20000)
+INSTRUCTIONS_GOAL = 600
 
 
 def run(command, cwd):
@@ -91,6 +100,52 @@ def count_syscalls(command, cwd, list_name, report_name):
     return counts, total
 
 
+def instructions(command, cwd):
+    """The user-space instructions of one run, counted by callgrind."""
+    out = os.path.join(cwd, "callgrind.out")
+    subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out] + command,
+                   cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True)
+    with open(out) as f:
+        for line in f:
+            if line.startswith("totals:"):
+                os.remove(out)
+                return int(line.split()[1])
+    sys.exit("run_bench.py: no totals in the callgrind output")
+
+
+def instruction_slopes(quillmar, floor, generator, temp):
+    """Instructions per record of quillmar and of bench_floor: the growth from
+    the smaller list of SLOPE_RECORDS to the larger, over the records added."""
+    counts = {"quillmar": [], "floor": []}
+    for records in SLOPE_RECORDS:
+        directory = make_short_dir(temp)
+        run([generator, "--records", str(records), os.path.join(directory, "USER.LST")], temp)
+        counts["quillmar"].append(instructions([quillmar, directory + "/"], directory))
+        report_bytes = os.path.getsize(os.path.join(directory, "USERLIST.TXT"))
+        counts["floor"].append(instructions(
+            [floor, os.path.join(directory, "USER.LST"), str(report_bytes), "FLOOR.TXT"],
+            directory))
+    added = SLOPE_RECORDS[1] - SLOPE_RECORDS[0]
+    return {name: (values[1] - values[0]) / added for name, values in counts.items()}
+
+
+def print_instruction_slopes(quillmar, floor, generator, temp):
+    if not shutil.which("valgrind"):
+        print("valgrind not found: instructions not counted")
+        return True
+    slope = instruction_slopes(quillmar, floor, generator, temp)
+    difference = slope["quillmar"] - slope["floor"]
+    met = difference <= INSTRUCTIONS_GOAL
+    print("instructions per record (callgrind, %d to %d records, standard output on /dev/null):"
+          % SLOPE_RECORDS)
+    print("  quillmar     %8.1f" % slope["quillmar"])
+    print("  bench_floor  %8.1f" % slope["floor"])
+    print("  difference   %8.1f  (goal <= %d: %s)"
+          % (difference, INSTRUCTIONS_GOAL, "met" if met else "MISSED"))
+    return met
+
+
 def make_short_dir(parent):
     """A new directory whose name is a valid short name (at most eight
     characters, upper case), as quillmar sees it unchanged."""
@@ -104,15 +159,18 @@ def make_short_dir(parent):
     sys.exit("no free directory name in %s" % parent)
 
 
-def parse_options(doc, keep=False):
+def parse_options(doc, keep=False, instructions=False):
     """The options every benchmark takes: BUILD_DIR, --runs, --records, --temp."""
     parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
     parser.add_argument("build_dir", nargs="?", default="build")
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--records", type=int, default=100000)
     parser.add_argument("--temp", default=tempfile.gettempdir())
     if keep:
         parser.add_argument("--keep", action="store_true", help="keep the temporary directory")
+    if instructions:
+        parser.add_argument("--instructions-only", action="store_true",
+                            help="count the instructions per record, nothing else")
     return parser.parse_args()
 
 
@@ -128,12 +186,14 @@ def built_programs(options, names, script):
 
 
 def main():
-    options = parse_options(__doc__, keep=True)
+    options = parse_options(__doc__, keep=True, instructions=True)
     quillmar, floor, generator = built_programs(
         options, ("quillmar", "bench_floor", "make_user_list"), "run_bench.py")
 
     temp = make_short_dir(options.temp)
     try:
+        if options.instructions_only:
+            return 0 if print_instruction_slopes(quillmar, floor, generator, temp) else 1
         return bench(options, quillmar, floor, generator, temp)
     finally:
         if options.keep:
@@ -189,8 +249,10 @@ def bench(options, quillmar, floor, generator, temp):
         print("  %-12s %8.3f s   (runs: %s)"
               % (label, median[name], " ".join("%.3f" % t for t in times[name])))
     floor_ratio = median["quillmar"] / median["floor"]
+    pair_ratio = statistics.median(q / f for q, f in zip(times["quillmar"], times["floor"]))
     python_ratio = median["python"] / median["quillmar"]
-    print("  quillmar/floor  %.3f  (goal <= 1.1: %s)" % (floor_ratio, verdict(floor_ratio <= 1.1)))
+    print("  quillmar/floor  %.3f  (goal <= 1.05: %s; median of the runs' own ratios %.3f)"
+          % (floor_ratio, verdict(floor_ratio <= 1.05), pair_ratio))
     print("  python/quillmar %.3f  (goal >= 1.5: %s)"
           % (python_ratio, verdict(python_ratio >= 1.5)))
 
@@ -215,6 +277,7 @@ def bench(options, quillmar, floor, generator, temp):
                   % (target, call, count, count / SMALL_RECORDS))
     else:
         print("strace not found: system calls not counted")
+    print_instruction_slopes(quillmar, floor, generator, temp)
     return 0 if identical else 1
 
 
