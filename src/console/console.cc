@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "formats/number_text.h"
 
@@ -61,11 +62,34 @@ void Console::write_number(float value) { write_text(number_text(value)); }
 void Console::write_characters(std::string_view text) {
   begin_output();
   if (mode_ == Mode::stream) {
-    dos_.stream_output(text);
+    stream(text);
     stream_column_ += static_cast<int>(text.size());
     return;
   }
   for (const char c : text) put(c);
+}
+
+void Console::stream(std::string_view text) {
+  if (gathering_ && text.size() <= gathered_.size() - gathered_size_) {
+    std::copy(text.begin(), text.end(), gathered_.begin() + gathered_size_);
+    gathered_size_ += text.size();
+    return;
+  }
+  send_gathered();
+  dos_.stream_output(text);
+}
+
+void Console::flush() {
+  send_gathered();
+  dos_.console_flush();
+}
+
+void Console::send_gathered() {
+  if (gathered_size_ == 0) return;
+  // Emptied first: the platform may run the end of the run from inside this
+  // call, and that must not send the same text again.
+  const std::size_t size = std::exchange(gathered_size_, 0);
+  dos_.stream_output({gathered_.data(), size});
 }
 
 void Console::put(char c) {
@@ -77,7 +101,7 @@ void Console::put(char c) {
 void Console::line_end() {
   begin_output();
   if (mode_ == Mode::stream) {
-    dos_.stream_output("\r\n");
+    stream("\r\n");
     stream_column_ = 1;
     return;
   }
@@ -97,13 +121,13 @@ void Console::column_move(int column, const CallSite& site) {
 }
 
 void Console::bell() {
-  dos_.console_flush();
+  flush();
   dos_.direct_console_output('\a');
 }
 
 void Console::hand_over_cursor() {
   if (mode_ == Mode::screen) dos_.screen_set_cursor(row_, std::min(column_, width_));
-  dos_.console_flush();
+  flush();
 }
 
 void Console::take_back_cursor() {
@@ -122,7 +146,7 @@ void Console::give_back() {
     dos_.screen_set_cursor(row_, std::min(column_, width_));
     dos_.screen_show_cursor(true);
   }
-  dos_.console_flush();
+  flush();
 }
 
 }  // namespace quillmar

@@ -6,6 +6,8 @@
 // as they are with CR LF line ends.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "errors/run_error.h"
@@ -54,10 +56,31 @@ class Console {
   // At the end of the run: the screen's cursor shown again at ours.
   void give_back();
 
+  // While one lives, the stream text written through the console is gathered
+  // and goes to the platform in one piece when it ends (or sooner, when its
+  // room is full): an update of a few short pieces then costs one crossing.
+  class Gathering {
+   public:
+    explicit Gathering(Console& console) : console_(console) { console_.gathering_ = true; }
+    Gathering(const Gathering&) = delete;
+    Gathering& operator=(const Gathering&) = delete;
+    ~Gathering() {
+      console_.gathering_ = false;
+      console_.send_gathered();
+    }
+
+   private:
+    Console& console_;
+  };
+
  private:
   void fit(std::size_t length);
   void put(char c);
   void begin_output();
+  void stream(std::string_view text);
+  void send_gathered();
+  // What is gathered here, then everything the platform gathered, goes out.
+  void flush();
 
   Dos& dos_;
   Mode mode_;
@@ -68,6 +91,10 @@ class Console {
   int stream_column_ = 1;
   bool started_ = false;
   bool scroll_at_start_ = false;
+  bool gathering_ = false;
+  // Room for a progress update with a percentage of any width.
+  std::array<char, 64> gathered_{};
+  std::size_t gathered_size_ = 0;
 };
 
 }  // namespace quillmar

@@ -1,6 +1,7 @@
 // The user record of USER.LST and its four length-prefixed address fields.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -29,8 +30,13 @@ struct UserRecord {
 // The field whose length byte stands at `length_offset`: that many bytes
 // from the next offset on, but none past the end of the record. A record
 // with no byte at the length offset fails with "Illegal function call".
-// The field is a view into `record`.
-std::string_view decode_field(const UserRecord& record, std::size_t length_offset,
-                              const CallSite& site = CallSite::current());
+// The field is a view into `record`. Four times a record: inline.
+inline std::string_view decode_field(const UserRecord& record, std::size_t length_offset,
+                                     const CallSite& site = CallSite::current()) {
+  if (record.length <= length_offset) raise_failure(error::illegal_function_call, site);
+  const std::size_t count = static_cast<unsigned char>(record.bytes[length_offset]);
+  const std::size_t available = record.length - length_offset - 1;
+  return record.view().substr(length_offset + 1, std::min(count, available));
+}
 
 }  // namespace quillmar
