@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "formats/number_text.h"
-
 namespace quillmar {
 namespace {
 constexpr int narrowest_screen = 40;
@@ -32,24 +30,11 @@ Console::Console(Dos& dos) : dos_(dos) {
   }
 }
 
-void Console::begin_output() {
-  if (started_) return;
+void Console::start_output() {
   started_ = true;
   if (mode_ != Mode::screen) return;
   dos_.screen_show_cursor(false);
   if (scroll_at_start_) dos_.screen_scroll_up(1, rows_ - 1);
-}
-
-void Console::fit(std::size_t length) {
-  const int c = column();
-  if (c != 1 && static_cast<std::size_t>(c - 1) + length > static_cast<std::size_t>(width_)) {
-    line_end();
-  }
-}
-
-void Console::write_text(std::string_view text) {
-  fit(text.size());
-  write_characters(text);
 }
 
 void Console::write_line(std::string_view text) {
@@ -57,24 +42,11 @@ void Console::write_line(std::string_view text) {
   line_end();
 }
 
-void Console::write_number(float value) { write_text(number_text(value)); }
-
-void Console::write_characters(std::string_view text) {
-  begin_output();
-  if (mode_ == Mode::stream) {
-    stream(text);
-    stream_column_ += static_cast<int>(text.size());
-    return;
-  }
+void Console::put_on_screen(std::string_view text) {
   for (const char c : text) put(c);
 }
 
-void Console::stream(std::string_view text) {
-  if (gathering_ && text.size() <= gathered_.size() - gathered_size_) {
-    std::copy(text.begin(), text.end(), gathered_.begin() + gathered_size_);
-    gathered_size_ += text.size();
-    return;
-  }
+void Console::send(std::string_view text) {
   send_gathered();
   dos_.stream_output(text);
 }
@@ -85,6 +57,7 @@ void Console::flush() {
 }
 
 void Console::send_gathered() {
+  gathering_ = false;
   if (gathered_size_ == 0) return;
   // Emptied first: the platform may run the end of the run from inside this
   // call, and that must not send the same text again.
@@ -112,12 +85,6 @@ void Console::line_end() {
     ++row_;
   }
   column_ = 1;
-}
-
-void Console::column_move(int column, const CallSite& site) {
-  if (column < 1 || column > width_) raise_failure(error::illegal_function_call, site);
-  begin_output();
-  if (mode_ == Mode::screen) column_ = column;
 }
 
 void Console::bell() {

@@ -6,6 +6,7 @@
 // as they are with CR LF line ends.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -34,16 +35,32 @@ class Console {
   // The cursor column; in stream mode, the column the next character takes.
   int column() const { return mode_ == Mode::stream ? stream_column_ : column_; }
 
+  // The progress line uses these at every record: they are inline.
+
   // A whole text, moved to a new line first when it would not fit.
-  void write_text(std::string_view text);
-  void write_line(std::string_view text);
-  // The number text of `value`, with the same fit check.
-  void write_number(float value);
+  void write_text(std::string_view text) {
+    fit(text.size());
+    write_characters(text);
+  }
   // Characters at the cursor with no fit check (the percentage text).
-  void write_characters(std::string_view text);
-  void line_end();
+  void write_characters(std::string_view text) {
+    begin_output();
+    if (mode_ != Mode::stream) {
+      put_on_screen(text);
+      return;
+    }
+    stream(text);
+    stream_column_ += static_cast<int>(text.size());
+  }
   // Moves to a column of the current row; outside the screen it fails.
-  void column_move(int column, const CallSite& site = CallSite::current());
+  void column_move(int column, const CallSite& site = CallSite::current()) {
+    if (column < 1 || column > width_) raise_failure(error::illegal_function_call, site);
+    begin_output();
+    if (mode_ == Mode::screen) column_ = column;
+  }
+
+  void write_line(std::string_view text);
+  void line_end();
 
   // The bell, through direct console output after what was written before.
   void bell();
@@ -56,29 +73,36 @@ class Console {
   // At the end of the run: the screen's cursor shown again at ours.
   void give_back();
 
-  // While one lives, the stream text written through the console is gathered
-  // and goes to the platform in one piece when it ends (or sooner, when its
-  // room is full): an update of a few short pieces then costs one crossing.
-  class Gathering {
-   public:
-    explicit Gathering(Console& console) : console_(console) { console_.gathering_ = true; }
-    Gathering(const Gathering&) = delete;
-    Gathering& operator=(const Gathering&) = delete;
-    ~Gathering() {
-      console_.gathering_ = false;
-      console_.send_gathered();
-    }
-
-   private:
-    Console& console_;
-  };
+  // Stream text written from `gather` on is held here and goes to the
+  // platform in one piece at `send_gathered`: an update made of a few short
+  // pieces then crosses once. A failure in between leaves it for the next
+  // flush, which every report and every end of the run begins with.
+  void gather() { gathering_ = true; }
+  void send_gathered();
 
  private:
-  void fit(std::size_t length);
+  void fit(std::size_t length) {
+    const int c = column();
+    if (c != 1 && static_cast<std::size_t>(c - 1) + length > static_cast<std::size_t>(width_)) {
+      line_end();
+    }
+  }
+  void begin_output() {
+    if (!started_) start_output();
+  }
+  void start_output();
+  void put_on_screen(std::string_view text);
   void put(char c);
-  void begin_output();
-  void stream(std::string_view text);
-  void send_gathered();
+  // Stream text: gathered while there is room, else sent.
+  void stream(std::string_view text) {
+    if (!gathering_ || text.size() > gathered_.size() - gathered_size_) {
+      send(text);
+      return;
+    }
+    std::copy(text.begin(), text.end(), gathered_.begin() + gathered_size_);
+    gathered_size_ += text.size();
+  }
+  void send(std::string_view text);
   // What is gathered here, then everything the platform gathered, goes out.
   void flush();
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quillmar {
 
@@ -15,5 +16,24 @@ std::int32_t percentage(std::int32_t bytes_read, std::int32_t list_length);
 // Right-aligned in three positions and followed by "%"; a value that needs
 // more positions is written whole behind the overflow marker "%".
 std::string percentage_text(std::int32_t value);
+
+// The percentage text kept while the value stays the same: the share read
+// changes about a hundred times in a run and is shown at every record.
+// `text_of(value)` is always `percentage_text(value)`.
+class PercentageText {
+ public:
+  // A view into this object, valid until the next call.
+  std::string_view text_of(std::int32_t value) {
+    if (value != value_) {
+      value_ = value;
+      text_ = percentage_text(value);
+    }
+    return text_;
+  }
+
+ private:
+  std::int32_t value_ = 0;
+  std::string text_ = percentage_text(0);
+};
 
 }  // namespace quillmar

@@ -1,7 +1,5 @@
 #include "console/progress_line.h"
 
-#include "console/percentage.h"
-
 namespace quillmar {
 
 namespace {
@@ -9,14 +7,16 @@ constexpr int percentage_column = 11;
 constexpr int counter_column = 17;
 }  // namespace
 
-void print_progress_caption(Console& console) { console.write_text("Reading :      - "); }
+void ProgressLine::print_caption() { console_.write_text("Reading :      - "); }
 
-void progress_update(Console& console, std::int32_t percentage, float record_counter,
-                     const CallSite& site) {
-  console.column_move(percentage_column, site);
-  console.write_characters(percentage_text(percentage));
-  console.column_move(counter_column, site);
-  console.write_number(record_counter);
+void ProgressLine::update(std::int32_t percentage, std::string_view counter_text,
+                          const CallSite& site) {
+  console_.gather();
+  console_.column_move(percentage_column, site);
+  console_.write_characters(percentage_text_.text_of(percentage));
+  console_.column_move(counter_column, site);
+  console_.write_text(counter_text);
+  console_.send_gathered();
 }
 
 }  // namespace quillmar

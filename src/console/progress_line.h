@@ -2,16 +2,28 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "console/console.h"
+#include "console/percentage.h"
 
 namespace quillmar {
 
-// "Reading :      - ", once, before the first record.
-void print_progress_caption(Console& console);
+class ProgressLine {
+ public:
+  explicit ProgressLine(Console& console) : console_(console) {}
 
-// The percentage in columns 11 to 14 and the record counter from column 17.
-void progress_update(Console& console, std::int32_t percentage, float record_counter,
-                     const CallSite& site = CallSite::current());
+  // "Reading :      - ", once, before the first record.
+  void print_caption();
+
+  // The percentage in columns 11 to 14 and the record counter's number text
+  // from column 17.
+  void update(std::int32_t percentage, std::string_view counter_text,
+              const CallSite& site = CallSite::current());
+
+ private:
+  Console& console_;
+  PercentageText percentage_text_;
+};
 
 }  // namespace quillmar

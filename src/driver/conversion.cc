@@ -5,6 +5,7 @@
 #include "driver/banner.h"
 #include "driver/open_files.h"
 #include "driver/path_prefix.h"
+#include "formats/number_text.h"
 #include "formats/user_record.h"
 
 namespace quillmar {
@@ -29,9 +30,12 @@ void convert(Dos& dos, Console& console, Channels& channels) {
 
   TextReport& report = channels.report.emplace(open_text_report(dos));
   const std::int32_t list_length = list.file_length();
-  print_progress_caption(console);
+  ProgressLine progress(console);
+  progress.print_caption();
 
   float record_counter = 0.0f;
+  // One text of the counter serves the progress line and the report.
+  CounterText counter_text;
   // Signed 32-bit like the list length; summed unsigned so that it wraps
   // rather than overflows on a list past 2 GiB.
   std::uint32_t bytes_read = 0;
@@ -41,13 +45,14 @@ void convert(Dos& dos, Console& console, Channels& channels) {
     list.read_record(record);
     bytes_read += static_cast<std::uint32_t>(record.length);
     const std::int32_t share = percentage(static_cast<std::int32_t>(bytes_read), list_length);
-    progress_update(console, share, record_counter);
+    const std::string_view counter = counter_text.text_of(record_counter);
+    progress.update(share, counter);
 
     // Each line goes out as soon as its field is decoded, so a record too
     // short for a field keeps the lines before it in the report.
     const std::string_view real_name = decode_field(record, real_name_offset);
     report.write_start_marker();
-    report.write_record_line(record_counter);
+    report.write_record_line(counter);
     report.write_real_name_line(real_name);
     const std::string_view street = decode_field(record, street_offset);
     report.write_street_line(street);

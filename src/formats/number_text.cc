@@ -1,5 +1,6 @@
 #include "formats/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,8 @@ namespace quillmar {
 namespace {
 
 constexpr int significant_digits = 7;
+// The least whole number written in scientific form.
+constexpr float first_scientific = 1e7f;
 
 // Digits D (no trailing zeros) and exponent e with |value| = D * 10^e.
 struct Decimal {
@@ -77,7 +80,7 @@ std::string number_text(float value) {
   const float magnitude = std::fabs(value);
   // Whole numbers below 10000000 are their digits: the record counter's case,
   // written twice per record, so it is built without the general path.
-  if (magnitude < 1e7f && magnitude == std::trunc(magnitude)) {
+  if (magnitude < first_scientific && magnitude == std::trunc(magnitude)) {
     char text[10];
     char* start = std::end(text);
     *--start = ' ';
@@ -113,6 +116,33 @@ std::string number_text(float value) {
   }
   text += ' ';
   return text;
+}
+
+std::string_view CounterText::text_of(float value) {
+  if (digits_only_ && value == value_ + 1.0f && value < first_scientific) {
+    add_one();
+  } else {
+    const std::string text = number_text(value);
+    start_ = capacity - text.size();
+    std::copy(text.begin(), text.end(), text_.begin() + static_cast<std::ptrdiff_t>(start_));
+    digits_only_ = value >= 0.0f && value < first_scientific && value == std::trunc(value);
+  }
+  value_ = value;
+  return {text_.data() + start_, capacity - start_};
+}
+
+void CounterText::add_one() {
+  // The last digit stands before the trailing space; nines carry to the left.
+  std::size_t at = capacity - 2;
+  while (text_[at] == '9') text_[at--] = '0';
+  if (text_[at] == ' ') {
+    // The carry reached the sign position: it becomes the new first digit,
+    // and the sign moves one place to the left.
+    text_[at] = '1';
+    text_[--start_] = ' ';
+  } else {
+    ++text_[at];
+  }
 }
 
 }  // namespace quillmar

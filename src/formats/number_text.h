@@ -2,7 +2,10 @@
 // and in the report alike.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace quillmar {
 
@@ -10,5 +13,29 @@ namespace quillmar {
 // form from 10000000 on and for very small values), then a trailing space.
 // The record counter 1 is " 1 ".
 std::string number_text(float value);
+
+// The record counter's number text, carried from one record to the next:
+// `text_of(value)` is always `number_text(value)`. The counter grows by 1.0
+// a record, so while it is a whole number below 10000000 its text is the
+// previous one with 1 added to its digits; any other value, or one that is
+// not the previous one plus 1, takes `number_text`.
+class CounterText {
+ public:
+  // A view into this object, valid until the next call.
+  std::string_view text_of(float value);
+
+ private:
+  void add_one();
+
+  // Longer than the longest number text (15 characters: the sign, seven
+  // digits with their point, the exponent and the trailing space). The text
+  // stands at the end, from `start_` on.
+  static constexpr std::size_t capacity = 16;
+  std::array<char, capacity> text_{};
+  std::size_t start_ = capacity;
+  float value_ = 0.0f;
+  // `value_` is a whole number from 0 to 9999999: its text is its digits.
+  bool digits_only_ = false;
+};
 
 }  // namespace quillmar

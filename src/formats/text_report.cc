@@ -3,53 +3,16 @@
 #include <algorithm>
 
 #include "errors/dos_failure.h"
-#include "formats/number_text.h"
 
 namespace quillmar {
-namespace {
-
-constexpr std::string_view line_end = "\r\n";
-constexpr std::string_view start_marker =
-    "[SOU] =====================================================================";
-constexpr std::string_view end_marker =
-    "[EOU] =====================================================================";
-static_assert(start_marker.size() == 75 && end_marker.size() == 75);
-
-}  // namespace
-
-void TextReport::write_start_marker(const CallSite& site) { write_line(start_marker, {}, site); }
-
-void TextReport::write_record_line(float record_counter, const CallSite& site) {
-  write_line("RECORD    :", number_text(record_counter), site);
-}
-
-void TextReport::write_real_name_line(std::string_view field, const CallSite& site) {
-  write_line("REALNAME  : ", field, site);
-}
-
-void TextReport::write_street_line(std::string_view field, const CallSite& site) {
-  write_line("STREET    : ", field, site);
-}
-
-void TextReport::write_city_state_line(std::string_view field, const CallSite& site) {
-  write_line("CITY-STATE: ", field, site);
-}
-
-void TextReport::write_zip_code_line(std::string_view field, const CallSite& site) {
-  write_line("ZIPCODE   : ", field, site);
-}
-
-void TextReport::write_end_marker(const CallSite& site) { write_line(end_marker, {}, site); }
-
-void TextReport::write_separator(const CallSite& site) { write_line(" ", {}, site); }
-
-void TextReport::write_line(std::string_view label, std::string_view text, const CallSite& site) {
+void TextReport::write_line_piece_by_piece(std::string_view label, std::string_view text,
+                                           const CallSite& site) {
   append(label, site);
   append(text, site);
   append(line_end, site);
 }
 
-void TextReport::append_with_write_out(std::string_view bytes, const CallSite& site) {
+void TextReport::append(std::string_view bytes, const CallSite& site) {
   while (!bytes.empty()) {
     // A full buffer goes out only when one more byte arrives for it.
     if (fill_ == buffer_.size()) write_out(site);

@@ -7,6 +7,8 @@
 
 #include "console/progress_line.h"
 #include "errors/run_error.h"
+#include "formats/number_text.h"
+#include "platform/forwarding_dos.h"
 #include "support/fake_dos.h"
 
 namespace quillmar {
@@ -30,18 +32,19 @@ TEST_F(ScreenConsoleTest, ProgressLineIsUpdatedInPlace) {
   use_screen(25, 80, 5, 1);
   Console console(dos);
   ASSERT_EQ(console.mode(), Console::Mode::screen);
-  print_progress_caption(console);
+  ProgressLine progress(console);
+  progress.print_caption();
   EXPECT_EQ(trimmed(dos.screen_row(5)), "Reading :      -");
   const char* rows[] = {"Reading :  33% - 1", "Reading :  67% - 2", "Reading : 100% - 3"};
   const int shares[] = {33, 67, 100};
   for (int i = 0; i < 3; ++i) {
-    progress_update(console, shares[i], static_cast<float>(i + 1));
+    progress.update(shares[i], number_text(static_cast<float>(i + 1)));
     EXPECT_EQ(dos.screen_row(5).substr(0, 19), std::string(rows[i]) + " ");
     EXPECT_EQ(console.row(), 5);
     EXPECT_EQ(console.column(), 20);  // after the counter's trailing space
   }
   EXPECT_FALSE(dos.cursor_visible());
-  progress_update(console, 100, 10.0f);
+  progress.update(100, number_text(10.0f));
   EXPECT_EQ(dos.screen_row(5).substr(16, 4), " 10 ");
   console.line_end();
   console.give_back();
@@ -110,7 +113,7 @@ TEST_F(ScreenConsoleTest, AColumnMoveAsTheFirstOperationHidesTheCursor) {
   EXPECT_FALSE(dos.cursor_visible());
   console.write_characters("  0%");
   console.column_move(17);
-  console.write_number(1.0f);
+  console.write_text(" 1 ");
   EXPECT_EQ(dos.screen_row(5).substr(10, 10), "  0%   1  ");
 }
 
@@ -132,9 +135,10 @@ TEST(StreamConsoleTest, ProgressGoesOutAsAStreamWithFitChecksBeforeCounters) {
   dos.set_screen(25, 80, 1, 1);
   Console console(dos);
   ASSERT_EQ(console.mode(), Console::Mode::stream);
-  print_progress_caption(console);
+  ProgressLine progress(console);
+  progress.print_caption();
   for (int i = 1; i <= 3; ++i)
-    progress_update(console, i == 3 ? 100 : i * 33 + (i == 2), static_cast<float>(i));
+    progress.update(i == 3 ? 100 : i * 33 + (i == 2), number_text(static_cast<float>(i)));
   console.line_end();
   console.give_back();
   EXPECT_EQ(dos.stream_bytes(), "Reading :      -  33% 1  67% 2 100% 3 \r\n");
@@ -145,16 +149,18 @@ TEST(StreamConsoleTest, ANarrowTerminalCountsAsFortyColumns) {
   dos.set_screen(25, 15, 1, 1);
   Console console(dos);
   EXPECT_EQ(console.width(), 40);
-  print_progress_caption(console);
-  progress_update(console, 100, 1.0f);  // moves to columns 11 and 17
+  ProgressLine progress(console);
+  progress.print_caption();
+  progress.update(100, number_text(1.0f));  // moves to columns 11 and 17
   EXPECT_EQ(dos.stream_bytes(), "Reading :      - 100% 1 ");
 }
 
 TEST(StreamConsoleTest, ManyRecordsBreakOnlyBeforeACounterThatWouldNotFit) {
   FakeDos dos;
   Console console(dos);
-  print_progress_caption(console);
-  for (int i = 1; i <= 40; ++i) progress_update(console, 0, static_cast<float>(i));
+  ProgressLine progress(console);
+  progress.print_caption();
+  for (int i = 1; i <= 40; ++i) progress.update(0, number_text(static_cast<float>(i)));
   // The percentages are never fit-checked: the first line runs on to column
   // 84, and the counter after it starts the next.
   EXPECT_EQ(
@@ -164,6 +170,46 @@ TEST(StreamConsoleTest, ManyRecordsBreakOnlyBeforeACounterThatWouldNotFit) {
       " 20   0% 21   0% 22   0% 23   0% 24   0% 25   0% 26   0% 27   0% 28   0% 29   0%\r\n"
       " 30   0% 31   0% 32   0% 33   0% 34   0% 35   0% 36   0% 37   0% 38   0% 39   0%\r\n"
       " 40 ");
+}
+
+// Counts the pieces of stream text that reach the platform.
+class StreamPieces final : public ForwardingDos {
+ public:
+  using ForwardingDos::ForwardingDos;
+  void stream_output(std::string_view text) override {
+    ++count;
+    ForwardingDos::stream_output(text);
+  }
+  unsigned count = 0;
+};
+
+TEST(StreamConsoleTest, AProgressUpdateReachesThePlatformInOnePiece) {
+  FakeDos fake;
+  StreamPieces dos(fake);
+  Console console(dos);
+  ProgressLine progress(console);
+  progress.print_caption();
+  console.write_text(std::string(58, '.'));  // the counter after it no longer fits
+  dos.count = 0;
+  progress.update(7, " 1 ");
+  EXPECT_EQ(dos.count, 1u);
+  progress.update(100, " 12345 ");  // after a line end: fits
+  EXPECT_EQ(dos.count, 2u);
+  console.give_back();
+  EXPECT_EQ(fake.stdout_bytes(),
+            "Reading :      - " + std::string(58, '.') + "  7%\r\n 1 100% 12345 ");
+}
+
+TEST(StreamConsoleTest, TextGatheredWhenAFailureComesGoesOutBeforeTheReport) {
+  FakeDos dos;
+  Console console(dos);
+  console.gather();
+  console.write_characters(" 50%");
+  console.hand_over_cursor();  // what the failure path does first
+  dos.direct_console_output('!');
+  EXPECT_EQ(dos.stdout_bytes(), " 50%!");
+  console.write_text("after");  // no longer gathered
+  EXPECT_EQ(dos.stream_bytes(), " 50%after");
 }
 
 }  // namespace

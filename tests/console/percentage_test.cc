@@ -55,5 +55,19 @@ TEST(PercentageTextTest, RightAlignsInThreePositionsOrOverflows) {
   for (const auto& [value, text] : table) EXPECT_EQ(percentage_text(value), text) << value;
 }
 
+// The kept text against the general one for every percentage a run shows,
+// rising from 0 to 100, and for values in any order, repeated, negative or
+// too wide for the template.
+TEST(PercentageTextTest, KeptTextIsThePercentageTextOfEveryValue) {
+  std::vector<std::int32_t> values;
+  for (std::int32_t value = 0; value <= 100; ++value) values.insert(values.end(), 3, value);
+  for (std::int32_t value = 100; value >= 0; value -= 7) values.push_back(value);
+  values.insert(values.end(), {1000, 1000, -5, 0, 999999, -100, 100, 42, 42});
+  PercentageText kept;
+  for (const std::int32_t value : values) {
+    EXPECT_EQ(kept.text_of(value), percentage_text(value)) << value;
+  }
+}
+
 }  // namespace
 }  // namespace quillmar
