@@ -54,7 +54,7 @@ std::vector<std::string> section(const std::string& name) {
 }
 
 // An item of a tagged list (.TP): its tag without the font macro, and its
-// text up to the next paragraph macro, the lines joined by spaces.
+// text up to the next item or paragraph macro, the lines joined by spaces.
 struct TaggedItem {
   std::string tag;
   std::string text;
@@ -65,7 +65,8 @@ std::vector<TaggedItem> tagged_items(const std::vector<std::string>& lines) {
   bool in_item = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
-    if (line == ".TP" && i + 1 < lines.size()) {
+    if (line.starts_with(".PD")) continue;  // spacing only
+    if ((line == ".TP" || line.starts_with(".TP ")) && i + 1 < lines.size()) {
       std::string tag = lines[++i];
       if (tag.starts_with(".B ") || tag.starts_with(".I ")) tag.erase(0, 3);
       items.push_back({tag, ""});
@@ -99,7 +100,7 @@ std::map<std::string, std::vector<std::uint8_t>> numbers_by_text() {
 TEST(ManualPage, DiagnosticsListEveryMessageWithItsExitStatus) {
   std::map<std::string, int> page;
   for (const TaggedItem& item : tagged_items(section("DIAGNOSTICS"))) {
-    page[item.tag] = std::stoi(item.text);
+    page[item.text] = std::stoi(item.tag);
   }
   std::map<std::string, int> program;
   for (const auto& [text, numbers] : numbers_by_text()) {
