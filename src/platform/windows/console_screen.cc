@@ -1,0 +1,169 @@
+#include "platform/windows/console_screen.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/windows/wide_text.h"
+
+namespace quillmar::windows {
+namespace {
+
+constexpr wchar_t blank = L' ';
+
+bool is_acting_control(char c) { return c == '\r' || c == '\n' || c == '\a' || c == '\b'; }
+
+}  // namespace
+
+ConsoleScreen::ConsoleScreen() : output_(::GetStdHandle(STD_OUTPUT_HANDLE)) {}
+
+bool ConsoleScreen::available() {
+  if (!available_) available_ = set_up();
+  return *available_;
+}
+
+bool ConsoleScreen::set_up() {
+  CONSOLE_SCREEN_BUFFER_INFO buffer{};
+  if (output_ == nullptr || !::GetConsoleScreenBufferInfo(output_, &buffer)) return false;
+  window_.left = buffer.srWindow.Left;
+  window_.top = buffer.srWindow.Top;
+  window_.rows = buffer.srWindow.Bottom - buffer.srWindow.Top + 1;
+  window_.columns = buffer.srWindow.Right - buffer.srWindow.Left + 1;
+  cursor_row_ = buffer.dwCursorPosition.Y - window_.top + 1;
+  cursor_column_ = buffer.dwCursorPosition.X - window_.left + 1;
+  CONSOLE_CURSOR_INFO cursor{};
+  if (::GetConsoleCursorInfo(output_, &cursor)) {
+    found_cursor_size_ = cursor.dwSize;
+    found_cursor_visible_ = cursor.bVisible != FALSE;
+  }
+  std::string bytes(glyphs_.size(), '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i);
+  const std::wstring glyphs = cp437_glyphs(bytes);
+  for (std::size_t i = 0; i < glyphs_.size(); ++i) {
+    glyphs_[i] = i < glyphs.size() && glyphs[i] != L'\0' ? glyphs[i] : blank;
+  }
+  pending_.assign(static_cast<std::size_t>(window_.rows),
+                  PendingRow{std::vector<wchar_t>(static_cast<std::size_t>(window_.columns), blank),
+                             0, 0});
+  last_refresh_ = std::chrono::steady_clock::now();
+  return true;
+}
+
+ScreenInfo ConsoleScreen::info() {
+  if (!available()) return {};
+  // The cursor as the console has it: direct output moves it.
+  CONSOLE_SCREEN_BUFFER_INFO buffer{};
+  if (::GetConsoleScreenBufferInfo(output_, &buffer)) {
+    cursor_row_ = std::clamp(buffer.dwCursorPosition.Y - window_.top + 1, 1, window_.rows);
+    cursor_column_ = std::clamp(buffer.dwCursorPosition.X - window_.left + 1, 1, window_.columns);
+  }
+  return {.rows = window_.rows,
+          .columns = window_.columns,
+          .cursor_row = cursor_row_,
+          .cursor_column = cursor_column_};
+}
+
+void ConsoleScreen::put(int row, int column, char c) {
+  if (!available() || row < 1 || row > window_.rows || column < 1 || column > window_.columns) {
+    return;
+  }
+  PendingRow& pending = pending_[static_cast<std::size_t>(row - 1)];
+  const int at = column - 1;
+  pending.cells[static_cast<std::size_t>(at)] = glyphs_[static_cast<unsigned char>(c)];
+  if (pending.first == pending.end) {
+    pending.first = at;
+    pending.end = at + 1;
+  } else {
+    pending.first = std::min(pending.first, at);
+    pending.end = std::max(pending.end, at + 1);
+  }
+  changed();
+}
+
+void ConsoleScreen::scroll_up(int top, int bottom) {
+  if (!available() || top < 1 || bottom > window_.rows || top > bottom) return;
+  send_rows();
+  const SMALL_RECT rows{window_.left, static_cast<SHORT>(window_.top + top - 1),
+                        static_cast<SHORT>(window_.left + window_.columns - 1),
+                        static_cast<SHORT>(window_.top + bottom - 1)};
+  const COORD one_up{window_.left, static_cast<SHORT>(window_.top + top - 2)};
+  CHAR_INFO fill{};
+  fill.Char.UnicodeChar = blank;
+  fill.Attributes = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
+  CONSOLE_SCREEN_BUFFER_INFO buffer{};
+  if (::GetConsoleScreenBufferInfo(output_, &buffer)) fill.Attributes = buffer.wAttributes;
+  // Clipped to the rows scrolled, so the row above them and the rows below
+  // stay as they are; the bottom row comes up blank.
+  ::ScrollConsoleScreenBufferW(output_, &rows, &rows, one_up, &fill);
+}
+
+void ConsoleScreen::set_cursor(int row, int column) {
+  if (!available()) return;
+  cursor_row_ = std::clamp(row, 1, window_.rows);
+  cursor_column_ = std::clamp(column, 1, window_.columns);
+}
+
+void ConsoleScreen::show_cursor(bool visible) {
+  if (!available()) return;
+  if (visible) {
+    give_back();
+    return;
+  }
+  send_rows();
+  const CONSOLE_CURSOR_INFO hidden{found_cursor_size_, FALSE};
+  ::SetConsoleCursorInfo(output_, &hidden);
+  cursor_hidden_ = true;
+}
+
+void ConsoleScreen::direct_output(char c) {
+  if (!available()) return;
+  flush();
+  const wchar_t shown = is_acting_control(c) ? static_cast<wchar_t>(c)
+                                              : glyphs_[static_cast<unsigned char>(c)];
+  DWORD written = 0;
+  ::WriteConsoleW(output_, &shown, 1, &written, nullptr);
+}
+
+void ConsoleScreen::flush() {
+  if (!available_.value_or(false)) return;
+  send_rows();
+  place_cursor();
+}
+
+void ConsoleScreen::give_back() {
+  if (!available_.value_or(false)) return;
+  flush();
+  if (cursor_hidden_) {
+    const CONSOLE_CURSOR_INFO found{found_cursor_size_, found_cursor_visible_ ? TRUE : FALSE};
+    ::SetConsoleCursorInfo(output_, &found);
+    cursor_hidden_ = false;
+  }
+}
+
+void ConsoleScreen::changed() {
+  if (--until_clock_check_ > 0) return;
+  until_clock_check_ = changes_per_clock_check;
+  if (std::chrono::steady_clock::now() - last_refresh_ >= refresh_interval) send_rows();
+}
+
+void ConsoleScreen::send_rows() {
+  for (std::size_t row = 0; row < pending_.size(); ++row) {
+    PendingRow& pending = pending_[row];
+    if (pending.first == pending.end) continue;
+    const COORD at{static_cast<SHORT>(window_.left + pending.first),
+                   static_cast<SHORT>(window_.top + static_cast<int>(row))};
+    DWORD written = 0;
+    ::WriteConsoleOutputCharacterW(output_, pending.cells.data() + pending.first,
+                                   static_cast<DWORD>(pending.end - pending.first), at, &written);
+    pending.first = pending.end = 0;
+  }
+  last_refresh_ = std::chrono::steady_clock::now();
+}
+
+void ConsoleScreen::place_cursor() {
+  const COORD at{static_cast<SHORT>(window_.left + cursor_column_ - 1),
+                 static_cast<SHORT>(window_.top + cursor_row_ - 1)};
+  ::SetConsoleCursorPosition(output_, at);
+}
+
+}  // namespace quillmar::windows

@@ -1,0 +1,48 @@
+// DOS handle numbers and the Win32 handles behind them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/dos.h"
+#include "platform/windows/native_handle.h"
+
+namespace quillmar::windows {
+
+struct OpenFile {
+  NativeHandle handle = nullptr;
+  // Empty for the standard handles: they belong to the process, and the
+  // console output keeps writing to them.
+  OwnedHandle owner;
+  // A disk file: every transfer names its offset, so a seek costs nothing
+  // and the handle's own file pointer is never consulted. Other files (the
+  // console, pipes, devices) use the file pointer where they have one.
+  bool positioned = false;
+  std::uint64_t position = 0;
+};
+
+class HandleTable {
+ public:
+  // The size of a DOS process's handle table; 0 to 4 are the standard
+  // devices, so files get the numbers from 5 up.
+  static constexpr Handle capacity = 20;
+  static constexpr Handle first_file = 5;
+
+  // Handles 0, 1 and 2 stand for the process's standard handles.
+  HandleTable();
+
+  bool has_room() const;
+  // Takes over `handle` under the lowest free file handle.
+  DosResult<Handle> add(OwnedHandle handle, bool positioned);
+  // The open file of a handle, or null.
+  OpenFile* find(Handle handle);
+  // Gives up the handle and closes its file; the error of the close, or
+  // `invalid_handle` for a handle that is not open.
+  DosError close(Handle handle);
+
+ private:
+  std::array<std::optional<OpenFile>, capacity> slots_;
+};
+
+}  // namespace quillmar::windows

@@ -1,0 +1,67 @@
+// Where a DOS name lies on the Windows host.
+//
+// Drives are the host's own drive letters, each with the current directory
+// Windows keeps for it. A name is followed part by part. Windows finds an
+// entry by its name whatever its case, and by its file-system short name
+// where the volume has them; a part it does not find picks, among the
+// directory's entries, the one that answers best by the rules shared with
+// every platform (name_match.h), so that a volume without short names still
+// reaches every entry under a DOS name. Device names (CON, NUL, AUX, ...)
+// name nothing: they are never opened as files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos.h"
+
+namespace quillmar::windows {
+
+struct HostEntry {
+  std::wstring directory;  // the directory's host path, ending in a backslash
+  std::string part;        // the name's last part as written
+  std::wstring entry;      // the host entry the part names; empty when none
+  unsigned long attributes = 0;  // the entry's Win32 attributes
+
+  bool exists() const { return !entry.empty(); }
+  bool is_directory() const;
+  bool is_read_only() const;
+  // The entry, or for a missing one the part as written: a new file gets the
+  // name the program gave it.
+  std::wstring path() const;
+};
+
+// Follows the directories of `name`; the last part is not looked up. A
+// missing directory, a drive that does not exist or a name with an empty
+// part (a doubled or a trailing separator) is `path_not_found`.
+DosResult<HostEntry> place_on_host(std::string_view name);
+
+// Looks up the last part of a placed name, filling `entry` and `attributes`.
+DosError look_up(HostEntry& name);
+
+// True for a part that names a device rather than a file, whatever its
+// extension.
+bool is_device_name(std::string_view part);
+
+struct ListedEntry {
+  std::wstring name;
+  std::wstring short_name;  // the file system's, empty when it has none
+  unsigned long attributes = 0;
+  std::uint64_t size = 0;
+};
+
+// The entries of a directory, without "." and "..".
+DosResult<std::vector<ListedEntry>> list_directory(const std::wstring& directory);
+
+// The DOS name of `entry` among `entries`: its file-system short name, else
+// its name when that is a short name already, else the shared DOS form or
+// fallback form that reaches it; "" when none does.
+std::string known_name(const std::vector<ListedEntry>& entries, const ListedEntry& entry);
+
+// A host path ("X:\DIR\SUB") as DOS writes a current directory: from the
+// root, without drive or leading separator, each part its DOS name.
+Bytes dos_directory_of(std::wstring_view path);
+
+}  // namespace quillmar::windows

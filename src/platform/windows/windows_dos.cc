@@ -1,0 +1,97 @@
+// The process services of WindowsDos.
+#include "platform/windows/windows_dos.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <cstdint>
+
+#include "platform/returned_error.h"
+#include "platform/windows/host_entry.h"
+#include "platform/windows/process_state.h"
+#include "platform/windows/wide_text.h"
+#include "platform/windows/win32_error_to_dos.h"
+
+namespace quillmar {
+namespace {
+
+// A function of the program's image: its address moves with the image.
+void image_anchor() {}
+
+// The arguments after the program's name, joined by single spaces: the
+// quoting that carried an argument with spaces onto the command line is
+// not part of it.
+Bytes tail_of_command_line() {
+  int count = 0;
+  LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (arguments == nullptr) return {};
+  Bytes tail;
+  for (int i = 1; i < count; ++i) {
+    if (i > 1) tail += ' ';
+    tail += windows::cp437_from_wide(arguments[i]);
+  }
+  ::LocalFree(arguments);
+  return tail;
+}
+
+std::wstring current_host_directory() {
+  const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
+  std::wstring current(size, L'\0');
+  current.resize(::GetCurrentDirectoryW(size, current.data()));
+  return current;
+}
+
+}  // namespace
+
+WindowsDos::WindowsDos() : WindowsDos(tail_of_command_line()) {}
+
+WindowsDos::WindowsDos(Bytes command_tail) : tail_(std::move(command_tail)) {}
+
+Bytes WindowsDos::command_tail() { return tail_; }
+
+DosVersion WindowsDos::version() { return {5, 0}; }
+
+std::uint16_t WindowsDos::load_segment() {
+  // Address randomisation places the image anew for every run: the page
+  // number is the host's load segment.
+  return static_cast<std::uint16_t>((reinterpret_cast<std::uintptr_t>(&image_anchor) >> 12) &
+                                    0xFFFF);
+}
+
+DosError WindowsDos::extended_error() { return last_error_; }
+
+DosError WindowsDos::refuse(DosError extended) {
+  last_error_ = extended;
+  return returned_error(extended);
+}
+
+int WindowsDos::current_drive() {
+  const std::wstring current = current_host_directory();
+  if (current.size() < 2 || current[1] != L':') return 2;
+  const wchar_t letter = current[0] >= L'a' ? current[0] - (L'a' - L'A') : current[0];
+  return static_cast<int>(letter - L'A');
+}
+
+DosResult<Bytes> WindowsDos::current_directory(int drive) {
+  if (drive < 0 || drive > 26) return fail<Bytes>(DosError::invalid_drive);
+  const int index = drive == 0 ? current_drive() : drive - 1;
+  if ((::GetLogicalDrives() & (1u << index)) == 0) return fail<Bytes>(DosError::invalid_drive);
+  std::wstring path;
+  if (index == current_drive()) {
+    path = current_host_directory();
+  } else {
+    // Windows keeps a current directory for every drive.
+    const std::wstring relative{static_cast<wchar_t>(L'A' + index), L':'};
+    const DWORD size = ::GetFullPathNameW(relative.c_str(), 0, nullptr, nullptr);
+    path.assign(size, L'\0');
+    path.resize(::GetFullPathNameW(relative.c_str(), size, path.data(), nullptr));
+  }
+  return {DosError::none, windows::dos_directory_of(path)};
+}
+
+void WindowsDos::take_over_state() { windows::take_over_process_state(); }
+
+void WindowsDos::give_back_state() { windows::give_back_process_state(); }
+
+}  // namespace quillmar

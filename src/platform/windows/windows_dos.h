@@ -1,0 +1,86 @@
+// The DOS services over a Windows host, through Win32's wide calls.
+//
+// Drives are the host's drive letters with the current directories Windows
+// keeps for them; names are code page 437 bytes, matched onto the host as
+// host_entry.h tells. Files are shared for reading and writing with other
+// processes (the board may hold them open), so a real conflict is a sharing
+// or lock violation. Standard output that is the console is drawn through
+// the console API like the text screen; anything else gets the exact bytes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/windows/console_screen.h"
+#include "platform/windows/console_stream.h"
+#include "platform/windows/handle_table.h"
+
+namespace quillmar {
+
+class WindowsDos final : public Dos {
+ public:
+  // The command tail of the process's own command line.
+  WindowsDos();
+  explicit WindowsDos(Bytes command_tail);
+  WindowsDos(const WindowsDos&) = delete;
+  WindowsDos& operator=(const WindowsDos&) = delete;
+  ~WindowsDos() override = default;
+
+  Bytes command_tail() override;
+  DosVersion version() override;
+  std::uint16_t load_segment() override;
+
+  DosResult<Handle> open(std::string_view name, Access access) override;
+  DosResult<Handle> create(std::string_view name) override;
+  DosError close(Handle handle) override;
+  DosResult<std::size_t> read(Handle handle, std::span<char> into) override;
+  DosResult<std::size_t> write(Handle handle, std::span<const char> bytes) override;
+  DosResult<std::uint32_t> seek(Handle handle, std::uint32_t position) override;
+  DosResult<std::uint32_t> seek_to_end(Handle handle) override;
+  ReadResult read_at(Handle handle, std::uint32_t position, std::span<char> into) override;
+  DosResult<std::uint32_t> file_length(Handle handle) override;
+  DosResult<FoundFile> find_first(std::string_view pattern, std::uint8_t attributes) override;
+  DosResult<FoundFile> find_next() override;
+  DosError remove(std::string_view name) override;
+  DosError extended_error() override;
+  int current_drive() override;
+  DosResult<Bytes> current_directory(int drive) override;
+
+  DeviceInfo device_info(Handle handle) override;
+  void direct_console_output(char c) override;
+  void stream_output(std::string_view text) override;
+  ScreenInfo screen_info() override;
+  void screen_put(int row, int column, char c) override;
+  void screen_scroll_up(int top, int bottom) override;
+  void screen_set_cursor(int row, int column) override;
+  void screen_show_cursor(bool visible) override;
+  void console_flush() override;
+  void pause() override;
+  void flush_keyboard_and_read_key() override;
+
+  void take_over_state() override;
+  void give_back_state() override;
+
+ private:
+  // Notes `extended` as the last error and gives what the call returns.
+  DosError refuse(DosError extended);
+  template <class T>
+  DosResult<T> fail(DosError extended) {
+    return {refuse(extended), T{}};
+  }
+  DosResult<Handle> open_host_file(const std::wstring& path, unsigned long access,
+                                   unsigned long disposition);
+  bool output_is_console();
+
+  Bytes tail_;
+  windows::HandleTable files_;
+  std::vector<FoundFile> found_;
+  std::size_t next_found_ = 0;
+  DosError last_error_ = DosError::none;
+  // Last, so that what they gathered goes out when the object goes.
+  windows::ConsoleStream stream_;
+  windows::ConsoleScreen screen_;
+};
+
+}  // namespace quillmar

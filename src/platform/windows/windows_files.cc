@@ -1,0 +1,157 @@
+// The file services of WindowsDos.
+#include <windows.h>
+
+#include "platform/windows/file_transfer.h"
+#include "platform/windows/host_entry.h"
+#include "platform/windows/win32_error_to_dos.h"
+#include "platform/windows/windows_dos.h"
+
+namespace quillmar {
+namespace {
+
+using windows::Win32Call;
+
+// Others may read and write the file while the program has it open: the
+// board keeps its user list open. A conflict is then a real one.
+constexpr DWORD shared_with_others = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// What DOS refuses before it touches an existing entry: a directory is
+// never a file, and a read-only file is not written.
+DosError refusal_of(const windows::HostEntry& host, bool for_writing) {
+  if (host.is_directory()) return DosError::access_denied;
+  if (for_writing && host.is_read_only()) return DosError::access_denied;
+  return DosError::none;
+}
+
+// The host entry of an existing file for `name`.
+DosResult<windows::HostEntry> existing_entry(std::string_view name) {
+  auto host = windows::place_on_host(name);
+  if (!host.ok()) return host;
+  if (const DosError error = windows::look_up(host.value); error != DosError::none) {
+    return {error, {}};
+  }
+  if (!host.value.exists()) return {DosError::file_not_found, {}};
+  return host;
+}
+
+}  // namespace
+
+DosResult<Handle> WindowsDos::open_host_file(const std::wstring& path, unsigned long access,
+                                             unsigned long disposition) {
+  const Win32Call call = disposition == CREATE_ALWAYS ? Win32Call::create : Win32Call::open;
+  windows::OwnedHandle handle(::CreateFileW(path.c_str(), access, shared_with_others, nullptr,
+                                            disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle.valid()) return fail<Handle>(windows::win32_error_to_dos(::GetLastError(), call));
+  const bool positioned = ::GetFileType(handle.get()) == FILE_TYPE_DISK;
+  auto added = files_.add(std::move(handle), positioned);
+  if (!added.ok()) return fail<Handle>(added.error);
+  return added;
+}
+
+DosResult<Handle> WindowsDos::open(std::string_view name, Access access) {
+  DWORD desired = 0;
+  switch (access) {
+    case Access::read_only:
+      desired = GENERIC_READ;
+      break;
+    case Access::write_only:
+      desired = GENERIC_WRITE;
+      break;
+    case Access::read_write:
+      desired = GENERIC_READ | GENERIC_WRITE;
+      break;
+    default:
+      return fail<Handle>(DosError::invalid_access_code);
+  }
+  if (!files_.has_room()) return fail<Handle>(DosError::too_many_open_files);
+  const auto host = existing_entry(name);
+  if (!host.ok()) return fail<Handle>(host.error);
+  if (const DosError refused = refusal_of(host.value, access != Access::read_only);
+      refused != DosError::none) {
+    return fail<Handle>(refused);
+  }
+  return open_host_file(host.value.path(), desired, OPEN_EXISTING);
+}
+
+DosResult<Handle> WindowsDos::create(std::string_view name) {
+  if (!files_.has_room()) return fail<Handle>(DosError::too_many_open_files);
+  auto host = windows::place_on_host(name);
+  if (!host.ok()) return fail<Handle>(host.error);
+  // A device is never made a file of.
+  if (windows::is_device_name(host.value.part)) return fail<Handle>(DosError::access_denied);
+  if (const DosError error = windows::look_up(host.value); error != DosError::none) {
+    return fail<Handle>(error);
+  }
+  // An existing entry is replaced under its own host name.
+  if (host.value.exists()) {
+    if (const DosError refused = refusal_of(host.value, true); refused != DosError::none) {
+      return fail<Handle>(refused);
+    }
+  }
+  return open_host_file(host.value.path(), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
+}
+
+DosError WindowsDos::close(Handle handle) {
+  const DosError error = files_.close(handle);
+  return error == DosError::none ? error : refuse(error);
+}
+
+DosResult<std::size_t> WindowsDos::read(Handle handle, std::span<char> into) {
+  windows::OpenFile* file = files_.find(handle);
+  if (file == nullptr) return fail<std::size_t>(DosError::invalid_handle);
+  const auto got = windows::read_file(*file, into);
+  return got.ok() ? got : fail<std::size_t>(got.error);
+}
+
+DosResult<std::size_t> WindowsDos::write(Handle handle, std::span<const char> bytes) {
+  windows::OpenFile* file = files_.find(handle);
+  if (file == nullptr) return fail<std::size_t>(DosError::invalid_handle);
+  const auto put = windows::write_file(*file, bytes);
+  return put.ok() ? put : fail<std::size_t>(put.error);
+}
+
+DosResult<std::uint32_t> WindowsDos::seek(Handle handle, std::uint32_t position) {
+  windows::OpenFile* file = files_.find(handle);
+  if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
+  const auto at = windows::seek_file(*file, position);
+  return at.ok() ? at : fail<std::uint32_t>(at.error);
+}
+
+DosResult<std::uint32_t> WindowsDos::seek_to_end(Handle handle) {
+  windows::OpenFile* file = files_.find(handle);
+  if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
+  const auto at = windows::seek_file_to_end(*file);
+  return at.ok() ? at : fail<std::uint32_t>(at.error);
+}
+
+ReadResult WindowsDos::read_at(Handle handle, std::uint32_t position, std::span<char> into) {
+  windows::OpenFile* file = files_.find(handle);
+  if (file == nullptr) return {.seek_error = refuse(DosError::invalid_handle)};
+  if (const auto at = windows::seek_file(*file, position); !at.ok()) {
+    return {.seek_error = refuse(at.error)};
+  }
+  const auto got = windows::read_file(*file, into);
+  if (!got.ok()) return {.read_error = refuse(got.error)};
+  return {.count = got.value};
+}
+
+DosResult<std::uint32_t> WindowsDos::file_length(Handle handle) {
+  windows::OpenFile* file = files_.find(handle);
+  if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
+  const auto length = windows::file_size(*file);
+  return length.ok() ? length : fail<std::uint32_t>(length.error);
+}
+
+DosError WindowsDos::remove(std::string_view name) {
+  const auto host = existing_entry(name);
+  if (!host.ok()) return refuse(host.error);
+  if (const DosError refused = refusal_of(host.value, true); refused != DosError::none) {
+    return refuse(refused);
+  }
+  if (!::DeleteFileW(host.value.path().c_str())) {
+    return refuse(windows::win32_error_to_dos(::GetLastError(), Win32Call::remove));
+  }
+  return DosError::none;
+}
+
+}  // namespace quillmar
