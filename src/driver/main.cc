@@ -1,12 +1,26 @@
 // Quillmar: turns a board's USER.LST into the text listing USERLIST.TXT.
 #include "driver/run.h"
+#include "platform/terminable_dos.h"
+#if defined(_WIN32)
+#include "platform/windows/console_termination.h"
+#include "platform/windows/windows_dos.h"
+#else
 #include "platform/posix/posix_dos.h"
 #include "platform/posix/process_state.h"
-#include "platform/terminable_dos.h"
+#endif
 
+#if defined(_WIN32)
+int main() {
+  quillmar::WindowsDos host;
+  quillmar::windows::ConsoleTermination termination;
+  quillmar::TerminableDos dos(host, termination);
+  return quillmar::run(dos);
+}
+#else
 int main(int argc, char** argv) {
   quillmar::PosixDos host(argc, argv);
   quillmar::posix::SignalTermination termination;
   quillmar::TerminableDos dos(host, termination);
   return quillmar::run(dos);
 }
+#endif

@@ -53,7 +53,7 @@ DosError PosixDos::extended_error() { return last_error_; }
 
 DosError PosixDos::refuse(DosError extended) {
   last_error_ = extended;
-  return posix::returned_error(extended);
+  return returned_error(extended);
 }
 
 int PosixDos::current_drive() { return drive_c; }

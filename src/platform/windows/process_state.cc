@@ -2,26 +2,115 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <string_view>
+
 namespace quillmar::windows {
 namespace {
 
+constexpr UINT closed_console_status = 128 + 1;   // as a hang-up
+constexpr UINT logoff_shutdown_status = 128 + 15;  // as a termination
+constexpr UINT low_level_fault_status = 255;
+// Windows ends a process some 5 seconds after a close event; the handler
+// waits a little less for the program's own end.
+constexpr DWORD close_wait_ms = 4500;
+// Stack kept for the filter when the thread's own is used up.
+constexpr ULONG fault_stack_guarantee = 64 * 1024;
+
+std::atomic<UINT> pending_status{0};
+HANDLE requested_event = nullptr;
 bool taken_over = false;
 bool input_mode_changed = false;
 DWORD found_input_mode = 0;
+LPTOP_LEVEL_EXCEPTION_FILTER found_filter = nullptr;
+std::atomic<bool> fault_closing_started{false};
+FaultClosing fault_closing = nullptr;
+void* fault_closing_context = nullptr;
+
+struct LowLevelFault {
+  DWORD code;
+  std::string_view number;
+  std::string_view text;
+};
+
+// The host's faults as the reports know them. A stack that cannot grow and a
+// bad address both end in the stack: the program makes no use of addresses
+// of its own. An instruction the processor lacks is the floating-point
+// support failing to start.
+constexpr std::array<LowLevelFault, 4> low_level_faults{{
+    {EXCEPTION_STACK_OVERFLOW, "R6000", "- stack overflow"},
+    {EXCEPTION_ACCESS_VIOLATION, "R6000", "- stack overflow"},
+    {EXCEPTION_ILLEGAL_INSTRUCTION, "R6002", "- floating point not loaded"},
+    {EXCEPTION_INT_DIVIDE_BY_ZERO, "R6003", "- integer divide by 0"},
+}};
+
+// One character at a time, as every report is written.
+void write_direct(std::string_view text) {
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  for (const char c : text) {
+    DWORD written = 0;
+    ::WriteFile(output, &c, 1, &written, nullptr);
+  }
+}
 
 BOOL WINAPI on_console_control(DWORD event) {
-  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      pending_status.store(event == CTRL_CLOSE_EVENT ? closed_console_status
+                                                     : logoff_shutdown_status);
+      if (requested_event != nullptr) ::SetEvent(requested_event);
+      // The program ends the process at its next call; if it makes none in
+      // time, the default handler ends it.
+      ::Sleep(close_wait_ms);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+LONG WINAPI on_fault(EXCEPTION_POINTERS* exception) {
+  const DWORD code = exception->ExceptionRecord->ExceptionCode;
+  const auto* fault = std::ranges::find(low_level_faults, code, &LowLevelFault::code);
+  if (fault == low_level_faults.end()) {
+    return found_filter != nullptr ? found_filter(exception) : EXCEPTION_CONTINUE_SEARCH;
+  }
+  // The program's closing comes first: it sends the console text still
+  // gathered and gives the screen back, so the report follows everything
+  // written before the fault.
+  if (fault_closing != nullptr && !fault_closing_started.exchange(true)) {
+    fault_closing(fault_closing_context);
+  }
+  write_direct("\r\n");
+  write_direct("run-time error ");
+  write_direct(fault->number);
+  write_direct("\r\n");
+  write_direct(fault->text);
+  write_direct("\r\n");
+  give_back_process_state();
+  ::ExitProcess(low_level_fault_status);
 }
 
 }  // namespace
 
 void take_over_process_state() {
   if (taken_over) return;
+  if (requested_event == nullptr) requested_event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ULONG guarantee = fault_stack_guarantee;
+  ::SetThreadStackGuarantee(&guarantee);
+  found_filter = ::SetUnhandledExceptionFilter(on_fault);
   ::SetConsoleCtrlHandler(on_console_control, TRUE);
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   if (input != nullptr && ::GetConsoleMode(input, &found_input_mode)) {
-    input_mode_changed = ::SetConsoleMode(
-        input, found_input_mode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT)) != FALSE;
+    input_mode_changed =
+        ::SetConsoleMode(input, found_input_mode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT)) !=
+        FALSE;
   }
   taken_over = true;
 }
@@ -33,7 +122,28 @@ void give_back_process_state() {
     ::SetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), found_input_mode);
     input_mode_changed = false;
   }
-  ::SetConsoleCtrlHandler(on_console_control, FALSE);
+  ::SetUnhandledExceptionFilter(found_filter);
+  // The handler stays while a termination is on its way: it keeps the
+  // event's thread waiting for the end below.
+  if (pending_status.load() == 0) ::SetConsoleCtrlHandler(on_console_control, FALSE);
+}
+
+bool termination_requested() { return pending_status.load(std::memory_order_relaxed) != 0; }
+
+NativeHandle termination_event() {
+  if (requested_event == nullptr) requested_event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  return requested_event;
+}
+
+void end_for_termination() {
+  const UINT status = pending_status.load();
+  give_back_process_state();
+  ::ExitProcess(status != 0 ? status : logoff_shutdown_status);
+}
+
+void set_fault_closing(FaultClosing closing, void* context) {
+  fault_closing = closing;
+  fault_closing_context = context;
 }
 
 }  // namespace quillmar::windows

@@ -1,15 +1,45 @@
-// What a run takes over from the host while it lasts.
+// What a run takes over from the host while it lasts, and the console
+// events and faults by which the host ends it.
+//
+// Console control handlers, the unhandled-exception filter and the console
+// input mode belong to the whole process, so this state is the process's own
+// and kept here once.
 #pragma once
+
+#include "platform/windows/native_handle.h"
 
 namespace quillmar::windows {
 
-// While the run lasts Ctrl-C and Ctrl-Break end nothing (a console control
-// handler takes them), and the console's input, when standard input is one,
-// does not turn Ctrl-C into a break. Safe to call twice.
+// While the run lasts:
+// - Ctrl-C and Ctrl-Break end nothing and print nothing (a console control
+//   handler takes them), and console input does not turn Ctrl-C into a
+//   break, so that it is a key at the key wait.
+// - A close, logoff or shutdown event is only noted (`termination_requested`);
+//   the platform acts on it at its next call, while the event's thread
+//   waits, within the time Windows allows.
+// - An access violation or stack overflow, an illegal instruction and an
+//   integer division by zero end the run with a low-level-fault report and
+//   exit status 255.
 void take_over_process_state();
 
-// Puts back the console input mode and removes the handler. Safe to call
-// twice, and without a take-over.
+// Puts back the console input mode, the handler and the filter found at the
+// take-over. Safe to call twice, and without a take-over.
 void give_back_process_state();
+
+bool termination_requested();
+
+// An event set when a termination is requested, for a wait that must end
+// then (the key wait).
+NativeHandle termination_event();
+
+// Ends the process for the termination requested: the state given back and
+// the exit status a shell on Linux shows for the matching signal, 129 for a
+// closed console (a hang-up), 143 for a logoff or shutdown.
+[[noreturn]] void end_for_termination();
+
+// What the program closes after a fault, before the report: run from the
+// exception filter, once. Null for nothing.
+using FaultClosing = void (*)(void* context);
+void set_fault_closing(FaultClosing closing, void* context);
 
 }  // namespace quillmar::windows
