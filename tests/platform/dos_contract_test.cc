@@ -261,23 +261,26 @@ TEST_P(DosContract, FilesGetHandlesFromFiveAndUnknownHandlesAreRefused) {
   EXPECT_EQ(open("A.BIN", Access::read_only), 5);
 }
 
-TEST_P(DosContract, CurrentDirectoryOnlyOfDriveC) {
-  EXPECT_EQ(dos().current_drive(), 2);
+// Which drives there are is the host's (POSIX: C: alone); A: is on none of
+// the hosts the tests run on, and there is no drive past Z:.
+TEST_P(DosContract, CurrentDirectoryOnlyOfAnExistingDrive) {
+  const int current = dos().current_drive();
+  EXPECT_GE(current, 0);
+  EXPECT_LT(current, 26);
   EXPECT_TRUE(dos().current_directory(0).ok());
-  EXPECT_TRUE(dos().current_directory(3).ok());
+  EXPECT_TRUE(dos().current_directory(current + 1).ok());
   EXPECT_EQ(dos().current_directory(1).error, DosError::invalid_drive);
-  EXPECT_EQ(dos().current_directory(4).error, DosError::invalid_drive);
+  EXPECT_EQ(dos().current_directory(27).error, DosError::invalid_drive);
 }
 
 TEST_P(DosContract, NameOnAnotherDriveIsAMissingPath) {
   EXPECT_EQ(dos().open("Q:\\DATA.BIN", Access::read_only).error, DosError::path_not_found);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Platforms, DosContract,
-    ::testing::Values(WorldKind{"Posix", [] { return std::make_unique<PosixWorld>(); }},
-                      WorldKind{"Fake", [] { return std::make_unique<FakeWorld>(); }}),
-    [](const ::testing::TestParamInfo<WorldKind>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Platforms, DosContract, ::testing::ValuesIn(contract_worlds()),
+                         [](const ::testing::TestParamInfo<WorldKind>& info) {
+                           return info.param.label;
+                         });
 
 }  // namespace
 }  // namespace quillmar::test

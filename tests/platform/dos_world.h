@@ -10,10 +10,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "common/temporary_directory.h"
 #include "platform/dos.h"
-#include "platform/posix/posix_dos.h"
 #include "support/fake_dos.h"
 
 namespace quillmar::test {
@@ -31,28 +30,6 @@ class DosWorld {
   virtual void make_directory(std::string_view relative) = 0;
   // The bytes of a file; nothing when there is no file of that name.
   virtual std::optional<std::string> read_file(std::string_view relative) = 0;
-};
-
-class PosixWorld final : public DosWorld {
- public:
-  Dos& dos() override { return dos_; }
-  std::string name(std::string_view relative) const override { return directory_.dos(relative); }
-  void make_file(std::string_view relative, std::string_view bytes,
-                 std::uint8_t attributes) override {
-    const std::string_view base = relative.substr(relative.find_last_of("\\/") + 1);
-    if (((attributes & attribute::hidden) != 0) != base.starts_with('.')) {
-      throw std::invalid_argument("a host file is hidden exactly when its name begins with a dot");
-    }
-    directory_.make_file(relative, bytes, (attributes & attribute::read_only) != 0);
-  }
-  void make_directory(std::string_view relative) override { directory_.make_directory(relative); }
-  std::optional<std::string> read_file(std::string_view relative) override {
-    return directory_.read_file(relative);
-  }
-
- private:
-  TemporaryDirectory directory_;
-  PosixDos dos_{{}, ""};
 };
 
 class FakeWorld final : public DosWorld {
@@ -81,5 +58,8 @@ struct WorldKind {
   std::function<std::unique_ptr<DosWorld>()> make;
   friend void PrintTo(const WorldKind& kind, std::ostream* out) { *out << kind.label; }
 };
+
+// The worlds the contract holds: the host's platform and the fake.
+std::vector<WorldKind> contract_worlds();
 
 }  // namespace quillmar::test

@@ -218,6 +218,8 @@ TEST_F(HostMapping, NewFileGetsTheNameAsWrittenInTheResolvedDirectory) {
 }
 
 TEST_F(HostMapping, EveryDriveButCIsMissing) {
+  EXPECT_EQ(dos_.current_drive(), 2);
+  EXPECT_TRUE(dos_.current_directory(3).ok());
   directory_.make_file("file.txt", "x");
   const std::string rest = directory_.dos("FILE.TXT").substr(2);
   EXPECT_TRUE(dos_.open("C:" + rest, Access::read_only).ok());

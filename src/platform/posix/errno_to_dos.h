@@ -2,23 +2,12 @@
 #pragma once
 
 #include "platform/dos.h"
+#include "platform/host_call.h"
 #include "platform/returned_error.h"
 
 namespace quillmar::posix {
 
-// The kind of host call that failed: a few host errors mean different DOS
-// conditions depending on what was asked.
-enum class HostCall : std::uint8_t {
-  look_up,
-  list,
-  open,
-  create,
-  remove,
-  read,
-  write,
-  seek,
-  close
-};
+using quillmar::HostCall;
 
 // The DOS extended error for a failed host call. The code the call itself
 // returns is `returned_error` of it (returned_error.h).

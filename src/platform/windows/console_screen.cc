@@ -42,9 +42,9 @@ bool ConsoleScreen::set_up() {
   for (std::size_t i = 0; i < glyphs_.size(); ++i) {
     glyphs_[i] = i < glyphs.size() && glyphs[i] != L'\0' ? glyphs[i] : blank;
   }
-  pending_.assign(static_cast<std::size_t>(window_.rows),
-                  PendingRow{std::vector<wchar_t>(static_cast<std::size_t>(window_.columns), blank),
-                             0, 0});
+  pending_.assign(
+      static_cast<std::size_t>(window_.rows),
+      PendingRow{std::vector<wchar_t>(static_cast<std::size_t>(window_.columns), blank), 0, 0});
   last_refresh_ = std::chrono::steady_clock::now();
   return true;
 }
@@ -118,8 +118,8 @@ void ConsoleScreen::show_cursor(bool visible) {
 void ConsoleScreen::direct_output(char c) {
   if (!available()) return;
   flush();
-  const wchar_t shown = is_acting_control(c) ? static_cast<wchar_t>(c)
-                                              : glyphs_[static_cast<unsigned char>(c)];
+  const wchar_t shown =
+      is_acting_control(c) ? static_cast<wchar_t>(c) : glyphs_[static_cast<unsigned char>(c)];
   DWORD written = 0;
   ::WriteConsoleW(output_, &shown, 1, &written, nullptr);
 }

@@ -36,7 +36,7 @@ DosResult<std::uint32_t> move_pointer(HANDLE handle, std::int64_t offset, DWORD 
   distance.QuadPart = offset;
   LARGE_INTEGER at{};
   if (!::SetFilePointerEx(handle, distance, &at, method)) {
-    return {win32_error_to_dos(::GetLastError(), Win32Call::seek), 0};
+    return {win32_error_to_dos(::GetLastError(), HostCall::seek), 0};
   }
   if (static_cast<std::uint64_t>(at.QuadPart) > position_limit) {
     return {DosError::invalid_function, 0};
@@ -47,7 +47,7 @@ DosResult<std::uint32_t> move_pointer(HANDLE handle, std::int64_t offset, DWORD 
 DosResult<std::uint32_t> handle_size(HANDLE handle) {
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(handle, &size)) {
-    return {win32_error_to_dos(::GetLastError(), Win32Call::seek), 0};
+    return {win32_error_to_dos(::GetLastError(), HostCall::seek), 0};
   }
   if (static_cast<std::uint64_t>(size.QuadPart) > position_limit) {
     return {DosError::invalid_function, 0};
@@ -66,14 +66,14 @@ DosError cut(OpenFile& file) {
     LARGE_INTEGER distance{};
     distance.QuadPart = static_cast<LONGLONG>(file.position);
     if (!::SetFilePointerEx(file.handle, distance, nullptr, FILE_BEGIN)) {
-      return win32_error_to_dos(::GetLastError(), Win32Call::write);
+      return win32_error_to_dos(::GetLastError(), HostCall::write);
     }
   } else if (::GetFileType(file.handle) != FILE_TYPE_DISK) {
     // Devices and pipes have no length to cut, and DOS does nothing for
     // them either.
     return DosError::none;
   }
-  if (!::SetEndOfFile(file.handle)) return win32_error_to_dos(::GetLastError(), Win32Call::write);
+  if (!::SetEndOfFile(file.handle)) return win32_error_to_dos(::GetLastError(), HostCall::write);
   return DosError::none;
 }
 
@@ -91,7 +91,7 @@ DosResult<std::size_t> read_file(OpenFile& file, std::span<char> into) {
                     file.positioned ? &at : nullptr)) {
       const DWORD error = ::GetLastError();
       if (is_end_of_data(error) || done > 0) break;
-      return {win32_error_to_dos(error, Win32Call::read), 0};
+      return {win32_error_to_dos(error, HostCall::read), 0};
     }
     done += got;
     if (got == 0 || !file.positioned) break;
@@ -114,7 +114,7 @@ DosResult<std::size_t> write_file(OpenFile& file, std::span<const char> bytes) {
         done += put;
         break;
       }
-      return {win32_error_to_dos(error, Win32Call::write), 0};
+      return {win32_error_to_dos(error, HostCall::write), 0};
     }
     if (put == 0) break;
     done += put;

@@ -45,7 +45,7 @@ DosError HandleTable::close(Handle handle) {
   if (file == nullptr) return DosError::invalid_handle;
   const unsigned long win32_error = file->owner.close();
   slots_[handle].reset();
-  return win32_error == 0 ? DosError::none : win32_error_to_dos(win32_error, Win32Call::close);
+  return win32_error == 0 ? DosError::none : win32_error_to_dos(win32_error, HostCall::close);
 }
 
 }  // namespace quillmar::windows

@@ -16,8 +16,8 @@ namespace quillmar::windows {
 namespace {
 
 constexpr std::array<std::string_view, 25> device_names{
-    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",    "COM3",     "COM4",   "COM5",
-    "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2",    "LPT3",     "LPT4",   "LPT5",
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1",   "COM2",   "COM3",   "COM4", "COM5",
+    "COM6", "COM7", "COM8", "COM9", "LPT1",   "LPT2",   "LPT3",   "LPT4", "LPT5",
     "LPT6", "LPT7", "LPT8", "LPT9", "CLOCK$", "CONIN$", "CONOUT$"};
 
 bool is_absent(DWORD win32_error) {
@@ -57,7 +57,8 @@ Match best_among(const std::vector<ListedEntry>& entries, std::string_view part)
   const std::vector<std::string> best = answering(names, part);
   if (best.empty()) return {};
   const auto at = std::ranges::find(names, best.front()) - names.begin();
-  return {listed[static_cast<std::size_t>(at)]->name, listed[static_cast<std::size_t>(at)]->attributes};
+  return {listed[static_cast<std::size_t>(at)]->name,
+          listed[static_cast<std::size_t>(at)]->attributes};
 }
 
 DosResult<Match> match_entry(const std::wstring& directory, std::string_view part) {
@@ -66,7 +67,7 @@ DosResult<Match> match_entry(const std::wstring& directory, std::string_view par
   const DWORD attributes = ::GetFileAttributesW((directory + wide_part).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) return {DosError::none, {wide_part, attributes}};
   if (const DWORD error = ::GetLastError(); !is_absent(error)) {
-    return {win32_error_to_dos(error, Win32Call::look_up), {}};
+    return {win32_error_to_dos(error, HostCall::look_up), {}};
   }
   const auto entries = list_directory(directory);
   if (!entries.ok()) return {entries.error, {}};
@@ -153,7 +154,7 @@ DosResult<std::vector<ListedEntry>> list_directory(const std::wstring& directory
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return {};
-    return {win32_error_to_dos(error, Win32Call::list), {}};
+    return {win32_error_to_dos(error, HostCall::list), {}};
   }
   const SearchHandle search(handle);
   std::vector<ListedEntry> entries;

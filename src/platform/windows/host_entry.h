@@ -20,9 +20,9 @@
 namespace quillmar::windows {
 
 struct HostEntry {
-  std::wstring directory;  // the directory's host path, ending in a backslash
-  std::string part;        // the name's last part as written
-  std::wstring entry;      // the host entry the part names; empty when none
+  std::wstring directory;        // the directory's host path, ending in a backslash
+  std::string part;              // the name's last part as written
+  std::wstring entry;            // the host entry the part names; empty when none
   unsigned long attributes = 0;  // the entry's Win32 attributes
 
   bool exists() const { return !entry.empty(); }

@@ -12,8 +12,8 @@ void read_fresh_key() {
   OwnedHandle console;
   if (input == nullptr || !::GetConsoleMode(input, &found_mode)) {
     console = OwnedHandle(::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, 0, nullptr));
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                        0, nullptr));
     input = console.get();
     if (!console.valid() || !::GetConsoleMode(input, &found_mode)) return;
   }

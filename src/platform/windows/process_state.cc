@@ -10,7 +10,7 @@
 namespace quillmar::windows {
 namespace {
 
-constexpr UINT closed_console_status = 128 + 1;   // as a hang-up
+constexpr UINT closed_console_status = 128 + 1;    // as a hang-up
 constexpr UINT logoff_shutdown_status = 128 + 15;  // as a termination
 constexpr UINT low_level_fault_status = 255;
 // Windows ends a process some 5 seconds after a close event; the handler

@@ -91,18 +91,18 @@ bool is_dos_number(DWORD win32_error) {
 
 }  // namespace
 
-DosError win32_error_to_dos(unsigned long win32_error, Win32Call call) {
+DosError win32_error_to_dos(unsigned long win32_error, HostCall call) {
   if (ends_write_short(win32_error)) {
-    return call == Win32Call::open || call == Win32Call::create ? DosError::cannot_make_entry
-                                                                : DosError::write_fault;
+    return call == HostCall::open || call == HostCall::create ? DosError::cannot_make_entry
+                                                              : DosError::write_fault;
   }
   // A read or write that the handle does not take, and a seek that the file
   // does not take, are refusals of the call, never a bad name.
   if (win32_error == ERROR_INVALID_PARAMETER &&
-      (call == Win32Call::read || call == Win32Call::write)) {
+      (call == HostCall::read || call == HostCall::write)) {
     return DosError::access_denied;
   }
-  if (win32_error == ERROR_INVALID_FUNCTION && call == Win32Call::seek) {
+  if (win32_error == ERROR_INVALID_FUNCTION && call == HostCall::seek) {
     return DosError::invalid_function;
   }
   if (is_dos_number(win32_error)) return static_cast<DosError>(win32_error);

@@ -9,8 +9,6 @@
 namespace quillmar {
 namespace {
 
-using windows::Win32Call;
-
 // Others may read and write the file while the program has it open: the
 // board keeps its user list open. A conflict is then a real one.
 constexpr DWORD shared_with_others = FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -38,7 +36,7 @@ DosResult<windows::HostEntry> existing_entry(std::string_view name) {
 
 DosResult<Handle> WindowsDos::open_host_file(const std::wstring& path, unsigned long access,
                                              unsigned long disposition) {
-  const Win32Call call = disposition == CREATE_ALWAYS ? Win32Call::create : Win32Call::open;
+  const HostCall call = disposition == CREATE_ALWAYS ? HostCall::create : HostCall::open;
   windows::OwnedHandle handle(::CreateFileW(path.c_str(), access, shared_with_others, nullptr,
                                             disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle.valid()) return fail<Handle>(windows::win32_error_to_dos(::GetLastError(), call));
@@ -149,7 +147,7 @@ DosError WindowsDos::remove(std::string_view name) {
     return refuse(refused);
   }
   if (!::DeleteFileW(host.value.path().c_str())) {
-    return refuse(windows::win32_error_to_dos(::GetLastError(), Win32Call::remove));
+    return refuse(windows::win32_error_to_dos(::GetLastError(), HostCall::remove));
   }
   return DosError::none;
 }
