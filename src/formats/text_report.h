@@ -60,31 +60,39 @@ class TextReport {
       "[EOU] =====================================================================";
   static_assert(start_marker.size() == 75 && end_marker.size() == 75);
 
-  // Most lines fit in the buffer as it stands: their pieces are copied with
-  // one check for the whole line. A line that does not fit takes the general
-  // way, piece by piece through the write-out; the bytes, and the moments
-  // they reach the file, are the same.
+  // The longest line of a user block: a label, a field of 255 bytes, the
+  // line end.
+  static constexpr std::size_t longest_line = 12 + 255 + line_end.size();
+
+  // A line goes into the buffer whole, running on into the room behind its
+  // 512 bytes; when it did, the first 512 go out and the rest stays. The
+  // bytes, and the line during which they reach the file, are those of
+  // storing the line byte by byte with a write-out of the full buffer
+  // before the byte that finds it full. A longer line takes that way.
   void write_line(std::string_view label, std::string_view text, const CallSite& site) {
     const std::size_t size = label.size() + text.size() + line_end.size();
-    if (size > buffer_.size() - fill_) {
-      write_line_piece_by_piece(label, text, site);
+    if (size > longest_line) {
+      write_line_byte_by_byte(label, text, site);
       return;
     }
-    char* out = buffer_.data() + fill_;
+    char* out = bytes_.data() + fill_;
     out = std::copy(label.begin(), label.end(), out);
     out = std::copy(text.begin(), text.end(), out);
     std::copy(line_end.begin(), line_end.end(), out);
     fill_ += size;
+    if (fill_ > report_buffer_size) write_out_and_keep_the_rest(site);
   }
-  void write_line_piece_by_piece(std::string_view label, std::string_view text,
-                                 const CallSite& site);
+  void write_line_byte_by_byte(std::string_view label, std::string_view text, const CallSite& site);
   void append(std::string_view bytes, const CallSite& site);
-  void write_out(const CallSite& site);
+  void write_out_and_keep_the_rest(const CallSite& site);
+  // Writes out the first `count` bytes (with the cut, if still pending).
+  void write_out(std::size_t count, const CallSite& site);
 
   ChannelFile file_;
   bool cut_pending_ = true;
+  // The buffer's bytes; at most 512 between two lines.
   std::size_t fill_ = 0;
-  std::array<char, report_buffer_size> buffer_{};
+  std::array<char, report_buffer_size + longest_line> bytes_{};
 };
 
 }  // namespace quillmar

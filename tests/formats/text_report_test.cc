@@ -1,12 +1,13 @@
 // The report buffer: user blocks starting at every position of the buffer
 // give the same bytes, written out at the same moments, as the listing built
-// as one string.
+// as one string and cut into 512-byte writes.
 #include "formats/text_report.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/fake_dos.h"
 
@@ -41,9 +42,12 @@ std::string block_text(const Block& b) {
 
 TEST(TextReportTest, BlocksFromEveryBufferPositionMatchTheListingAsOneString) {
   const std::string longest(255, 'z');
+  // Longer than a field can be: the way of storing byte by byte.
+  const std::string longer(1100, 'y');
   const Block blocks[] = {{" 1 ", "ANN", "", "TOWN, ST", "12345"},
                           {" 9999999 ", longest, "1 MAIN ST", longest, ""},
-                          {" 1.677722E+07 ", "", "", "", longest}};
+                          {" 1.677722E+07 ", "", "", "", longest},
+                          {" 3 ", "A", longer, "C", "D"}};
   // Separator lines are 3 bytes long, so 0 to 511 of them leave the buffer
   // filled to every one of its positions.
   for (int separators = 0; separators < 512; ++separators) {
@@ -66,6 +70,16 @@ TEST(TextReportTest, BlocksFromEveryBufferPositionMatchTheListingAsOneString) {
     }
     report.close();
     ASSERT_EQ(*dos.file_bytes(name), listing) << separators;
+    // The cut, then one write per 512 bytes, the last one with the rest.
+    std::vector<std::string> writes;
+    for (const std::string& call : dos.log()) {
+      if (call.starts_with("write ")) writes.push_back(call.substr(call.rfind(' ') + 1));
+    }
+    const std::size_t full = (listing.size() - 1) / report_buffer_size;
+    std::vector<std::string> expected{"0"};
+    expected.insert(expected.end(), full, std::to_string(report_buffer_size));
+    expected.push_back(std::to_string(listing.size() - full * report_buffer_size));
+    EXPECT_EQ(writes, expected) << separators;
   }
 }
 
