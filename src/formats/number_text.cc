@@ -12,8 +12,6 @@ namespace quillmar {
 namespace {
 
 constexpr int significant_digits = 7;
-// The least whole number written in scientific form.
-constexpr float first_scientific = 1e7f;
 
 // Digits D (no trailing zeros) and exponent e with |value| = D * 10^e.
 struct Decimal {
@@ -118,31 +116,11 @@ std::string number_text(float value) {
   return text;
 }
 
-std::string_view CounterText::text_of(float value) {
-  if (digits_only_ && value == value_ + 1.0f && value < first_scientific) {
-    add_one();
-  } else {
-    const std::string text = number_text(value);
-    start_ = capacity - text.size();
-    std::copy(text.begin(), text.end(), text_.begin() + static_cast<std::ptrdiff_t>(start_));
-    digits_only_ = value >= 0.0f && value < first_scientific && value == std::trunc(value);
-  }
-  value_ = value;
-  return {text_.data() + start_, capacity - start_};
-}
-
-void CounterText::add_one() {
-  // The last digit stands before the trailing space; nines carry to the left.
-  std::size_t at = capacity - 2;
-  while (text_[at] == '9') text_[at--] = '0';
-  if (text_[at] == ' ') {
-    // The carry reached the sign position: it becomes the new first digit,
-    // and the sign moves one place to the left.
-    text_[at] = '1';
-    text_[--start_] = ' ';
-  } else {
-    ++text_[at];
-  }
+void CounterText::take_number_text(float value) {
+  const std::string text = number_text(value);
+  start_ = capacity - text.size();
+  std::copy(text.begin(), text.end(), text_.begin() + static_cast<std::ptrdiff_t>(start_));
+  digits_only_ = value >= 0.0f && value < first_scientific && value == std::trunc(value);
 }
 
 }  // namespace quillmar

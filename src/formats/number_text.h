@@ -14,6 +14,9 @@ namespace quillmar {
 // The record counter 1 is " 1 ".
 std::string number_text(float value);
 
+// The least whole number whose number text is in scientific form.
+inline constexpr float first_scientific = 1e7f;
+
 // The record counter's number text, carried from one record to the next:
 // `text_of(value)` is always `number_text(value)`. The counter grows by 1.0
 // a record, so while it is a whole number below 10000000 its text is the
@@ -21,11 +24,34 @@ std::string number_text(float value);
 // not the previous one plus 1, takes `number_text`.
 class CounterText {
  public:
-  // A view into this object, valid until the next call.
-  std::string_view text_of(float value);
+  // A view into this object, valid until the next call. Once a record:
+  // inline.
+  std::string_view text_of(float value) {
+    if (digits_only_ && value == value_ + 1.0f && value < first_scientific) {
+      add_one();
+    } else {
+      take_number_text(value);
+    }
+    value_ = value;
+    return {text_.data() + start_, capacity - start_};
+  }
 
  private:
-  void add_one();
+  void add_one() {
+    // The last digit stands before the trailing space; nines carry to the
+    // left.
+    std::size_t at = capacity - 2;
+    while (text_[at] == '9') text_[at--] = '0';
+    if (text_[at] == ' ') {
+      // The carry reached the sign position: it becomes the new first
+      // digit, and the sign moves one place to the left.
+      text_[at] = '1';
+      text_[--start_] = ' ';
+    } else {
+      ++text_[at];
+    }
+  }
+  void take_number_text(float value);
 
   // Longer than the longest number text (15 characters: the sign, seven
   // digits with their point, the exponent and the trailing space). The text

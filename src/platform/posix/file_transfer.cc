@@ -29,7 +29,7 @@ DosResult<std::uint32_t> host_seek(int fd, off_t offset, int whence) {
 }
 
 DosResult<std::uint32_t> host_size(int fd) {
-  struct stat status {};
+  struct stat status;  // filled by fstat; read only when it succeeded
   if (retry_on_interrupt([&] { return ::fstat(fd, &status); }) != 0) {
     return {errno_to_dos(errno, HostCall::seek), 0};
   }

@@ -29,11 +29,6 @@ DosResult<Handle> HandleTable::add(FileDescriptor fd, bool positioned) {
   return {DosError::too_many_open_files, 0};
 }
 
-OpenFile* HandleTable::find(Handle handle) {
-  if (handle >= capacity || !slots_[handle]) return nullptr;
-  return &*slots_[handle];
-}
-
 DosError HandleTable::close(Handle handle) {
   OpenFile* file = find(handle);
   if (file == nullptr) return DosError::invalid_handle;

@@ -35,8 +35,11 @@ class HandleTable {
   bool has_room() const;
   // Takes over `fd` under the lowest free file handle.
   DosResult<Handle> add(FileDescriptor fd, bool positioned);
-  // The open file of a handle, or null.
-  OpenFile* find(Handle handle);
+  // The open file of a handle, or null. At every transfer: inline.
+  OpenFile* find(Handle handle) {
+    if (handle >= capacity || !slots_[handle]) return nullptr;
+    return &*slots_[handle];
+  }
   // Gives up the handle and closes its file; the error of the close, or
   // `invalid_handle` for a handle that is not open.
   DosError close(Handle handle);
