@@ -1,0 +1,427 @@
+// What runs of the built program do with the host situations that an
+// in-memory platform cannot show: closed standard descriptors, links, FIFOs
+// and sockets, a listing that is the list itself, transfers that fail half
+// way, another process writing the list, search-only and deep directories,
+// and host errors outside the common ones.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/records.h"
+#include "e2e/program_run.h"
+#include "e2e/shell_run.h"
+
+namespace quillmar::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+namespace rec = testing_records;
+
+// A list of `records` records, and the listing it gives.
+std::string list(int records) {
+  std::string bytes;
+  for (int i = 0; i < records; ++i) bytes += rec::record("ANN", "S", "C", "Z");
+  return bytes;
+}
+
+std::string listing(int records) {
+  std::string text;
+  for (int i = 1; i <= records; ++i) {
+    text += rec::block(" " + std::to_string(i) + " ", "ANN", "S", "C", "Z");
+  }
+  return text;
+}
+
+// A board and a working directory, and the shell words that run the program
+// on the board from the working directory.
+class HostFiles : public testing::Test {
+ protected:
+  fs::path list_path() const { return board.path() / "USER.LST"; }
+  fs::path report_path() const { return work.path() / "USERLIST.TXT"; }
+  std::string run_line() const { return "exec \"$QUILLMAR\" '" + board.argument() + "'"; }
+  ShellResult run(const std::string& redirections = "", const Environment& environment = {}) {
+    return run_shell(work.path(), run_line() + " " + redirections, environment);
+  }
+  ShellResult run_with_shim(const Environment& environment) {
+    Environment with_shim = environment;
+    with_shim.emplace_back("LD_PRELOAD", QUILLMAR_FAULT_SHIM);
+    return run("", with_shim);
+  }
+
+  TemporaryDirectory board;
+  TemporaryDirectory work;
+};
+
+std::string report_line(const std::string& text) {
+  return "\r\n" + text + " in module QUILLMAR at address ";
+}
+
+// --- Closed standard descriptors ---
+
+struct ClosedCase {
+  const char* name;
+  const char* redirections;
+  friend void PrintTo(const ClosedCase& c, std::ostream* out) { *out << c.redirections; }
+};
+
+class ClosedStandardDescriptors : public HostFiles,
+                                  public testing::WithParamInterface<ClosedCase> {};
+
+// A file the run opens never takes the place of a closed standard
+// descriptor, so console text never lands in the list or the listing.
+// Enough records for the console text to go out during the run, while the
+// files are open.
+TEST_P(ClosedStandardDescriptors, ConsoleTextNeverReachesTheFiles) {
+  write_file(list_path(), list(2000));
+  const ShellResult result = run(GetParam().redirections);
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_TRUE(read_file(list_path()) == list(2000)) << "the list was written";
+  EXPECT_TRUE(read_file(report_path()) == listing(2000)) << "the listing is not the listing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptors, ClosedStandardDescriptors,
+                         testing::Values(ClosedCase{"Output", ">&-"},
+                                         ClosedCase{"Input", "<&-"},
+                                         ClosedCase{"Error", "2>&-"},
+                                         ClosedCase{"All", "<&- >&- 2>&-"},
+                                         ClosedCase{"InputAndOutput", "<&- >&-"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostFiles, ClosedStandardOutputOnAFailureStillEndsWithTheStatus) {
+  const ShellResult result = run_shell(
+      work.path(), "exec \"$QUILLMAR\" '" + board.argument() + "MISSING/' >&- <&-");
+  EXPECT_EQ(result.exit_status, 76) << result.output;
+  EXPECT_FALSE(fs::exists(report_path()));
+}
+
+// --- The listing that is the list ---
+
+TEST_F(HostFiles, ListingThatIsTheListIsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* name;
+    void (*link)(const fs::path& list, const fs::path& report);
+  };
+  const Case cases[] = {
+      {"symbolic link", [](const fs::path& l, const fs::path& r) { fs::create_symlink(l, r); }},
+      {"hard link", [](const fs::path& l, const fs::path& r) { fs::create_hard_link(l, r); }},
+  };
+  for (const Case& c : cases) {
+    write_file(list_path(), list(3));
+    c.link(list_path(), report_path());
+    const ShellResult result = run();
+    EXPECT_EQ(result.exit_status, 75) << c.name << result.output;
+    EXPECT_NE(result.output.find(report_line("Path/File access error")), std::string::npos)
+        << c.name;
+    EXPECT_EQ(read_file(list_path()), list(3)) << c.name;
+    fs::remove(report_path());
+  }
+}
+
+TEST_F(HostFiles, WorkingDirectoryNamedThroughALinkIsStillTheBoard) {
+  // The list in the working directory, named through another path to it:
+  // two names, two files, a whole listing.
+  const fs::path alias = work.path() / "alias";
+  fs::create_symlink(board.path(), alias);
+  write_file(list_path(), list(2));
+  const ShellResult result =
+      run_shell(board.path(), "exec \"$QUILLMAR\" '" + alias.string() + "/'");
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(read_file(list_path()), list(2));
+  EXPECT_EQ(read_file(board.path() / "USERLIST.TXT"), listing(2));
+}
+
+// --- Transfers that fail part way ---
+
+struct TransferCase {
+  const char* name;
+  const char* call;
+  int offset;  // where the file fails
+  int host_error;
+  int status;
+  const char* report;
+  std::size_t listing_bytes;  // what the listing holds afterwards
+  friend void PrintTo(const TransferCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FailedTransfer : public HostFiles, public testing::WithParamInterface<TransferCase> {};
+
+// Only the end of the list makes a short read, and only a full disk or the
+// largest file allowed a short write: any other error, even after part of
+// the transfer, is reported as itself.
+TEST_P(FailedTransfer, IsReportedAsItsOwnError) {
+  write_file(list_path(), list(5));
+  const ShellResult result = run_with_shim(
+      {{"QUILLMAR_FAIL_TRANSFER", std::string(GetParam().call) + ":" +
+                                      std::to_string(GetParam().offset) + ":" +
+                                      std::to_string(GetParam().host_error)}});
+  EXPECT_EQ(result.exit_status, GetParam().status) << result.output;
+  EXPECT_NE(result.output.find(report_line(GetParam().report)), std::string::npos)
+      << result.output;
+  const std::string report = read_file(report_path()).value_or("");
+  EXPECT_EQ(report, listing(5).substr(0, GetParam().listing_bytes));
+  EXPECT_EQ(read_file(list_path()), list(5));
+}
+
+const std::size_t two_blocks = listing(2).size();
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, FailedTransfer,
+    testing::Values(
+        // The third record fails after 1000 of its bytes: the two before it
+        // are the listing.
+        TransferCase{"ReadFailsAfterPartOfARecord", "pread", 5178, EIO, 57, "Device I/O error",
+                     two_blocks},
+        TransferCase{"ReadFailsAtTheStartOfARecord", "pread", 4178, EIO, 57, "Device I/O error",
+                     two_blocks},
+        TransferCase{"ReadOfDamagedData", "pread", 5178, EBADMSG, 57, "Device I/O error", two_blocks},
+        TransferCase{"WriteFailsAfterPartOfABlock", "pwrite", 700, EIO, 57, "Device I/O error", 700},
+        TransferCase{"WriteToAReaderThatWent", "pwrite", 700, EPIPE, 25, "Device fault", 700},
+        TransferCase{"WriteFillsTheDisk", "pwrite", 700, ENOSPC, 61, "Disk full", 700},
+        TransferCase{"WriteReachesTheQuota", "pwrite", 700, EDQUOT, 61, "Disk full", 700},
+        TransferCase{"WriteReachesTheLargestFile", "pwrite", 700, EFBIG, 61, "Disk full", 700}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- The list changing under the run ---
+
+struct ChangeCase {
+  const char* name;
+  bool list_exists;   // an empty list is there before the run
+  const char* shim;   // the shim's setting
+  const char* value;  // "%s" stands for the list's path
+  bool list_remains_empty;
+  friend void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ListChangedByAnotherWriter : public HostFiles,
+                                   public testing::WithParamInterface<ChangeCase> {};
+
+// The empty list is deleted only while its name still leads to the very file
+// that was measured and that file is still empty; otherwise the deletion is
+// refused and nothing is deleted.
+TEST_P(ListChangedByAnotherWriter, IsNeverDeleted) {
+  if (GetParam().list_exists) write_file(list_path(), "");
+  std::string value = GetParam().value;
+  value.replace(value.find("%s"), 2, list_path().string());
+  const ShellResult result = run_with_shim({{GetParam().shim, value}});
+  EXPECT_EQ(result.exit_status, 75) << result.output;
+  EXPECT_NE(result.output.find(report_line("Path/File access error")), std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find("zero bytes"), std::string::npos);
+  EXPECT_EQ(read_file(list_path()), GetParam().list_remains_empty ? "" : "board");
+  EXPECT_FALSE(fs::exists(report_path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, ListChangedByAnotherWriter,
+    testing::Values(
+        ChangeCase{"WrittenAfterTheMeasure", true, "QUILLMAR_AFTER_CLOSE", "%s:1:append", false},
+        ChangeCase{"ReplacedAfterTheMeasure", true, "QUILLMAR_AFTER_CLOSE", "%s:1:replace", true},
+        ChangeCase{"CreatedAndWrittenAfterTheMeasure", false, "QUILLMAR_AFTER_CLOSE",
+                   "%s:2:append", false},
+        ChangeCase{"CreatedByAnotherAfterItWasNotFound", false, "QUILLMAR_BEFORE_CREATE", "%s",
+                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostFiles, UntouchedEmptyListIsStillDeleted) {
+  write_file(list_path(), "");
+  const ShellResult result = run_with_shim({});
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_NE(result.output.find("USER.LST zero bytes\r\n"), std::string::npos) << result.output;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(list_path())));
+}
+
+// --- Links ---
+
+TEST_F(HostFiles, DanglingLinksAreNeverFollowedToCreateAFile) {
+  const fs::path target = work.path() / "elsewhere";
+  struct Case {
+    const char* name;
+    fs::path link;
+  };
+  for (const Case& c : {Case{"listing", report_path()}, Case{"list", list_path()}}) {
+    if (c.link != list_path()) write_file(list_path(), list(1));
+    fs::create_symlink(target, c.link);
+    const ShellResult result = run();
+    EXPECT_EQ(result.exit_status, 75) << c.name << result.output;
+    EXPECT_NE(result.output.find(report_line("Path/File access error")), std::string::npos)
+        << c.name;
+    EXPECT_FALSE(fs::exists(target)) << c.name;
+    EXPECT_TRUE(fs::is_symlink(c.link)) << c.name;
+    fs::remove(c.link);
+    fs::remove(list_path());
+  }
+}
+
+TEST_F(HostFiles, LinkLoopIsAnEntryThatCannotBeOpened) {
+  fs::create_symlink(board.path() / "LOOP", list_path());
+  fs::create_symlink(list_path(), board.path() / "LOOP");
+  const ShellResult result = run();
+  EXPECT_EQ(result.exit_status, 75) << result.output;
+  EXPECT_TRUE(fs::is_symlink(list_path()));
+}
+
+TEST_F(HostFiles, LinksToRegularFilesAreFollowed) {
+  const fs::path real_list = board.path() / "REAL.LST";
+  const fs::path real_report = board.path() / "REPORT.TXT";
+  write_file(real_list, list(2));
+  write_file(real_report, "earlier");
+  fs::create_symlink(real_list, list_path());
+  fs::create_symlink(real_report, report_path());
+  const ShellResult result = run();
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(read_file(real_report), listing(2));
+  EXPECT_TRUE(fs::is_symlink(report_path()));
+}
+
+// --- FIFOs, sockets and devices ---
+
+void make_socket(const fs::path& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(fd);
+}
+
+// A FIFO or a socket is neither read, written, cut nor deleted, and no open
+// waits for a partner: the run ends at once with the refusal.
+TEST_F(HostFiles, FifosAndSocketsAreRefusedWithoutWaiting) {
+  struct Case {
+    const char* name;
+    bool fifo;
+    bool as_list;
+    int status;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"FIFO as the listing", true, false, 75, "Path/File access error"},
+      {"FIFO as the list", true, true, 75, "Path/File access error"},
+      {"socket as the listing", false, false, 68, "Device unavailable"},
+      {"socket as the list", false, true, 68, "Device unavailable"},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = c.as_list ? list_path() : report_path();
+    if (!c.as_list) write_file(list_path(), list(1));
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    } else {
+      make_socket(path);
+    }
+    // A run held up in an open is killed, so the case fails instead of
+    // hanging the suite.
+    const ShellResult result =
+        run_shell(work.path(), "timeout -s KILL 20 \"$QUILLMAR\" '" + board.argument() + "'");
+    EXPECT_EQ(result.exit_status, c.status) << c.name << result.output;
+    EXPECT_NE(result.output.find(report_line(c.report)), std::string::npos) << c.name;
+    struct stat status {};
+    ASSERT_EQ(lstat(path.c_str(), &status), 0) << c.name;
+    EXPECT_EQ(S_ISFIFO(status.st_mode), c.fifo) << c.name;
+    if (!c.as_list) {
+      EXPECT_EQ(read_file(list_path()), list(1)) << c.name;
+    }
+    fs::remove(path);
+    fs::remove(list_path());
+  }
+}
+
+TEST_F(HostFiles, ListingOnAFullDeviceIsAFullDisk) {
+  write_file(list_path(), list(1));
+  fs::create_symlink("/dev/full", report_path());
+  const ShellResult result = run();
+  EXPECT_EQ(result.exit_status, 61) << result.output;
+  EXPECT_NE(result.output.find(report_line("Disk full")), std::string::npos) << result.output;
+}
+
+// --- Directories ---
+
+TEST_F(HostFiles, DeepWorkingDirectoryHoldsTheListing) {
+  fs::path deep = work.path();
+  while (deep.string().size() < 200) deep /= "abcdefgh";
+  fs::create_directories(deep);
+  write_file(list_path(), list(1));
+  const ShellResult result = run_shell(deep, run_line());
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(read_file(deep / "USERLIST.TXT"), listing(1));
+}
+
+// A directory its user may search but not list (mode 711) still leads to a
+// list named in upper case for an entry in lower case, as operators type it.
+TEST_F(HostFiles, SearchOnlyDirectoriesLeadToTheList) {
+  const fs::path gfiles = board.path() / "gfiles";
+  fs::create_directories(gfiles);
+  write_file(gfiles / "user.lst", list(2));
+  ASSERT_EQ(chmod(board.path().c_str(), 0711), 0);
+  ASSERT_EQ(chmod(gfiles.c_str(), 0711), 0);
+  ASSERT_EQ(chmod((gfiles / "user.lst").c_str(), 0644), 0);
+  ASSERT_EQ(chmod(work.path().c_str(), 0777), 0);
+  // Root may list any directory; the case needs a user who may not.
+  const std::string as_user = geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup "
+                                               "--clear-groups "
+                                             : "";
+  const ShellResult result = run_shell(
+      work.path(), "exec " + as_user + "\"$QUILLMAR\" '" + board.argument() + "GFILES/'");
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(read_file(report_path()), listing(2));
+}
+
+// --- Host errors on the way to the listing ---
+
+struct HostErrorCase {
+  const char* name;
+  int host_error;
+  int status;
+  const char* report;
+  friend void PrintTo(const HostErrorCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class HostErrorOfTheListingsCreate : public HostFiles,
+                                     public testing::WithParamInterface<HostErrorCase> {};
+
+// What the README's device table promises for a host error on the open that
+// creates the listing.
+TEST_P(HostErrorOfTheListingsCreate, EndsWithItsReport) {
+  write_file(list_path(), list(1));
+  const ShellResult result = run_with_shim(
+      {{"QUILLMAR_FAIL_OPEN", "USERLIST.TXT:" + std::to_string(GetParam().host_error)}});
+  EXPECT_EQ(result.exit_status, GetParam().status) << result.output;
+  EXPECT_NE(result.output.find(report_line(GetParam().report)), std::string::npos)
+      << result.output;
+  EXPECT_EQ(read_file(list_path()), list(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostErrors, HostErrorOfTheListingsCreate,
+    testing::Values(HostErrorCase{"OutOfMemory", ENOMEM, 7, "Out of memory"},
+                    HostErrorCase{"RemoteIo", EREMOTEIO, 57, "Device I/O error"},
+                    HostErrorCase{"LinkSevered", ENOLINK, 57, "Device I/O error"},
+                    HostErrorCase{"CommunicationError", ECOMM, 57, "Device I/O error"},
+                    HostErrorCase{"NotConnected", ENOTCONN, 57, "Device I/O error"},
+                    HostErrorCase{"Io", EIO, 57, "Device I/O error"},
+                    HostErrorCase{"Stale", ESTALE, 57, "Device I/O error"},
+                    HostErrorCase{"BadMessage", EBADMSG, 57, "Device I/O error"},
+                    HostErrorCase{"Unclean", EUCLEAN, 57, "Device I/O error"},
+                    HostErrorCase{"NoSuchDevice", ENXIO, 68, "Device unavailable"},
+                    HostErrorCase{"NoDevice", ENODEV, 68, "Device unavailable"},
+                    HostErrorCase{"ReadOnlyFileSystem", EROFS, 70, "Permission denied"},
+                    HostErrorCase{"NoMedium", ENOMEDIUM, 71, "Disk not ready"},
+                    HostErrorCase{"TimedOut", ETIMEDOUT, 71, "Disk not ready"},
+                    HostErrorCase{"WrongMedium", EMEDIUMTYPE, 72, "Disk-media error"},
+                    HostErrorCase{"LinkLoop", ELOOP, 75, "Path/File access error"},
+                    HostErrorCase{"DirectoryFull", ENOSPC, 67, "Too many files"},
+                    HostErrorCase{"QuotaReached", EDQUOT, 67, "Too many files"},
+                    HostErrorCase{"Busy", ETXTBSY, 75, "Path/File access error"},
+                    HostErrorCase{"Refused", EACCES, 75, "Path/File access error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillmar::e2e
