@@ -12,6 +12,13 @@ bool refused(DosError e) {
          e == DosError::lock_violation;
 }
 
+// What ends an open whatever the open's own rules say: a device-level
+// condition, or no storage left for the channel.
+void raise_if_host_failure(Dos& dos, DosError e, const CallSite& site) {
+  raise_if_device_level(dos, e, site);
+  if (e == DosError::insufficient_memory) raise_failure(error::out_of_memory, site);
+}
+
 // A missing file is created empty with ordinary attributes and closed.
 // Creation refused for want of a directory entry is "Too many files"; DOS
 // before 3 cannot tell that reason from others and always reports it so.
@@ -19,7 +26,7 @@ void create_empty(Dos& dos, std::string_view qualified, std::uint8_t other_failu
                   const CallSite& site) {
   const DosResult<Handle> created = dos.create(qualified);
   if (!created.ok()) {
-    raise_if_device_level(dos, created.error, site);
+    raise_if_host_failure(dos, created.error, site);
     if (created.error == DosError::cannot_make_entry) raise_failure(error::too_many_files, site);
     if (created.error == DosError::access_denied) {
       const bool no_entry =
@@ -34,7 +41,7 @@ void create_empty(Dos& dos, std::string_view qualified, std::uint8_t other_failu
 Handle open_list_handle(Dos& dos, std::string_view qualified, bool may_create,
                         const CallSite& site) {
   DosResult<Handle> opened = dos.open(qualified, Access::read_write);
-  raise_if_device_level(dos, opened.error, site);
+  raise_if_host_failure(dos, opened.error, site);
   if (opened.error == DosError::path_not_found) raise_failure(error::path_not_found, site);
   if (opened.error == DosError::file_not_found && may_create) {
     create_empty(dos, qualified, error::path_file_access_error, site);
@@ -43,7 +50,7 @@ Handle open_list_handle(Dos& dos, std::string_view qualified, bool may_create,
   for (const Access fallback : {Access::write_only, Access::read_only}) {
     if (!refused(opened.error)) break;
     opened = dos.open(qualified, fallback);
-    raise_if_device_level(dos, opened.error, site);
+    raise_if_host_failure(dos, opened.error, site);
   }
   if (opened.ok()) return opened.value;
   if (refused(opened.error)) raise_access_refusal(dos, site);
@@ -54,7 +61,7 @@ Handle open_report_handle(Dos& dos, std::string_view qualified, bool may_create,
                           const CallSite& site) {
   const DosResult<Handle> opened = dos.open(qualified, Access::write_only);
   if (opened.ok()) return opened.value;
-  raise_if_device_level(dos, opened.error, site);
+  raise_if_host_failure(dos, opened.error, site);
   if (opened.error == DosError::file_not_found && may_create) {
     create_empty(dos, qualified, error::too_many_files, site);
     return open_report_handle(dos, qualified, false, site);

@@ -23,7 +23,7 @@ namespace quillmar::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-namespace rec = testing_records;
+namespace rec = test;
 
 // A list of `records` records, and the listing it gives.
 std::string list(int records) {

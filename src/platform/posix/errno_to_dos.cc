@@ -12,7 +12,9 @@ namespace quillmar::posix {
 //                                can be missing then). A missing directory
 //                                of a path is found by the resolver before
 //                                any call is made.
-// ENOTDIR ENAMETOOLONG ELOOP     path_not_found
+// ENOTDIR ENAMETOOLONG           path_not_found
+// ELOOP                          access_denied: a link loop is an entry that
+//                                cannot be opened, not a missing one
 // EINVAL                         invalid_function on a seek; access_denied
 //                                on a read or write (a file that does not
 //                                take that transfer, such as a cut through
@@ -44,6 +46,8 @@ namespace quillmar::posix {
 // EIO ESTALE                     general_failure: the host does not say
 //                                whether the medium or the data failed, or
 //                                the file is gone from under its handle
+// EREMOTEIO ENOLINK ECOMM        general_failure: a network or user-space
+// ENOTCONN                       file system lost its server
 // EPIPE                          write_fault (the reader has gone)
 // EBADF                          access_denied on a read or write: the
 //                                handle is open, but not in that direction;
@@ -59,8 +63,9 @@ DosError errno_to_dos(int host_error, HostCall call) {
                                                                 : DosError::file_not_found;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
       return DosError::path_not_found;
+    case ELOOP:
+      return DosError::access_denied;
     case EINVAL:
       switch (call) {
         case HostCall::seek:
@@ -109,6 +114,10 @@ DosError errno_to_dos(int host_error, HostCall call) {
       return DosError::data_error;
     case EIO:
     case ESTALE:
+    case EREMOTEIO:
+    case ENOLINK:
+    case ECOMM:
+    case ENOTCONN:
       return DosError::general_failure;
     case EPIPE:
       return DosError::write_fault;

@@ -61,14 +61,15 @@ DosResult<std::size_t> read_file(OpenFile& file, std::span<char> into) {
   const std::size_t wanted = room_before_limit(file, into.size());
   std::size_t done = 0;
   // A regular file comes short only at its end, so a whole record costs one
-  // call; the end itself costs one more, once per file.
+  // call; the end itself costs one more, once per file. An error after part
+  // of the bytes (a bad block) is that error: only the end makes a read short.
   while (done < wanted) {
     const ssize_t got = retry_on_interrupt([&] {
       return ::pread(file.fd, into.data() + done, wanted - done,
                      static_cast<off_t>(file.position + done));
     });
-    if (got < 0 && done == 0) return {errno_to_dos(errno, HostCall::read), 0};
-    if (got <= 0) break;
+    if (got < 0) return {errno_to_dos(errno, HostCall::read), 0};
+    if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
   file.position += done;
@@ -92,7 +93,9 @@ DosResult<std::size_t> write_file(OpenFile& file, std::span<const char> bytes) {
                                         static_cast<off_t>(file.position + done))
                              : ::write(file.fd, bytes.data() + done, wanted - done);
     });
-    if (put < 0 && done == 0 && !ends_write_short(errno)) {
+    if (put < 0 && !ends_write_short(errno)) {
+      // The bytes before the error are on the disk; the write is the error.
+      if (file.positioned) file.position += done;
       return {errno_to_dos(errno, HostCall::write), 0};
     }
     if (put <= 0) break;

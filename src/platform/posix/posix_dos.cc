@@ -9,6 +9,7 @@
 
 #include "platform/posix/errno_to_dos.h"
 #include "platform/posix/host_path.h"
+#include "platform/posix/standard_descriptors.h"
 #include "platform/posix/process_state.h"
 
 namespace quillmar {
@@ -33,7 +34,9 @@ Bytes joined(const std::vector<std::string>& arguments) {
 PosixDos::PosixDos(int argc, char** argv)
     : PosixDos(
           argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{},
-          "") {}
+          "") {
+  posix::open_closed_standard_descriptors();
+}
 
 PosixDos::PosixDos(std::vector<std::string> arguments, std::string working_directory)
     : tail_(joined(arguments)), working_directory_(std::move(working_directory)) {}
