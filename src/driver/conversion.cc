@@ -28,7 +28,7 @@ void convert(Dos& dos, Console& console, Channels& channels) {
     return;
   }
 
-  TextReport& report = channels.report.emplace(open_text_report(dos));
+  TextReport& report = channels.report.emplace(open_text_report(dos, list));
   const std::int32_t list_length = list.file_length();
   ProgressLine progress(console);
   progress.print_caption();

@@ -81,9 +81,16 @@ UserList open_user_list(Dos& dos, std::string_view name, const CallSite& site) {
   return UserList(dos, open_list_handle(dos, qualified, true, site));
 }
 
-TextReport open_text_report(Dos& dos, const CallSite& site) {
+TextReport open_text_report(Dos& dos, const UserList& list, const CallSite& site) {
   const Bytes qualified = qualify(dos, "USERLIST.TXT", Purpose::open, site);
-  return TextReport(dos, open_report_handle(dos, qualified, true, site));
+  const Handle handle = open_report_handle(dos, qualified, true, site);
+  // The first write-out would cut the list the run is reading.
+  if (dos.same_file(handle, list.handle())) {
+    // Nothing was written through it: the close has nothing to lose.
+    static_cast<void>(dos.close(handle));
+    raise_failure(error::path_file_access_error, site);
+  }
+  return TextReport(dos, handle);
 }
 
 void delete_user_list(Dos& dos, std::string_view name, const CallSite& site) {

@@ -16,8 +16,12 @@ UserList open_user_list(Dos& dos, std::string_view name,
                         const CallSite& site = CallSite::current());
 
 // Opens "USERLIST.TXT" in the current directory write-only, creating it when
-// missing. An earlier report stays as it is until the first write-out.
-TextReport open_text_report(Dos& dos, const CallSite& site = CallSite::current());
+// missing. An earlier report stays as it is until the first write-out. A
+// report that is the open `list` itself (a link to it, or the list's own
+// directory named another way) is refused as an access refusal before
+// anything is written.
+TextReport open_text_report(Dos& dos, const UserList& list,
+                            const CallSite& site = CallSite::current());
 
 // Deletes every ordinary file the qualified `name` matches (one, since it
 // holds no wildcard).

@@ -18,7 +18,10 @@ enum class Purpose { open, remove };
 // Fails with "Device unavailable" when the drive's current directory cannot
 // be had, and with "Bad file name" for a name that cannot be a file's: a
 // refused character, a misplaced dot, more than 129 characters, a wildcard
-// in a name to be opened, or a device name.
+// in a name to be opened, or a device name. The 129 characters are counted
+// over the drive, the root and what the name adds, not over the current
+// directory put in front of a relative name: that is the host's, of any
+// depth.
 Bytes qualify(Dos& dos, std::string_view name, Purpose purpose,
               const CallSite& site = CallSite::current());
 

@@ -23,6 +23,7 @@ class UserList {
   // The next record from the read position: 2089 bytes, fewer at the end
   // of the list (down to none). A short read is not a failure.
   void read_record(UserRecord& record, const CallSite& site = CallSite::current());
+  Handle handle() const { return file_.handle(); }
   // Gives the handle back to the host.
   void close(const CallSite& site = CallSite::current());
 

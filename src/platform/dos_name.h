@@ -19,6 +19,8 @@ constexpr char upper_case(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 std::string upper_case(std::string_view name);
+// Letters A to Z lower-cased: the spelling a host name most often has.
+std::string lower_case(std::string_view name);
 
 // True when the two names differ at most in the case of letters a to z.
 bool same_name(std::string_view a, std::string_view b);

@@ -45,6 +45,7 @@ class ForwardingDos : public Dos {
   }
   DosResult<FoundFile> find_next() override { return target_.find_next(); }
   DosError remove(std::string_view name) override { return target_.remove(name); }
+  bool same_file(Handle a, Handle b) override { return target_.same_file(a, b); }
   DosError extended_error() override { return target_.extended_error(); }
   int current_drive() override { return target_.current_drive(); }
   DosResult<Bytes> current_directory(int drive) override {

@@ -9,6 +9,7 @@
 namespace quillmar {
 Answer answer_of(std::string_view host_name, std::string_view part) {
   if (host_name == part) return Answer::exactly;
+  if (host_name == lower_case(part)) return Answer::in_lower_case;
   if (same_name(host_name, part)) return Answer::ignoring_case;
   const std::string upper_part = upper_case(part);
   if (dos_form(host_name) == upper_part) return Answer::by_dos_form;

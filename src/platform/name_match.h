@@ -11,6 +11,7 @@ namespace quillmar {
 // How a host entry answers to a part of a DOS name, from best to worst.
 enum class Answer : std::uint8_t {
   exactly,           // spelled as the part
+  in_lower_case,     // spelled as the part in lower case
   ignoring_case,     // spelled as the part but for case
   by_dos_form,       // its DOS form is the part
   by_fallback_form,  // its fallback form is the part

@@ -3,8 +3,11 @@
 // deletion, reading and writing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "common/board.h"
@@ -112,6 +115,9 @@ TEST_F(ConversionRunTest, ShortRecordKeepsTheLinesBeforeTheFailingField) {
     std::size_t remainder;
     std::size_t lines_kept;  // lines of the short record's block
   };
+  // The offset of the failure report for each number of lines kept: each
+  // field's decoding is its own place in the program.
+  std::map<std::size_t, std::string> offsets;
   for (const Case c : {Case{1, 0}, Case{37, 0}, Case{38, 3}, Case{74, 3}, Case{75, 4}, Case{105, 4},
                        Case{106, 5}, Case{136, 5}, Case{137, 8}, Case{200, 8}}) {
     FakeDos fresh;
@@ -133,25 +139,76 @@ TEST_F(ConversionRunTest, ShortRecordKeepsTheLinesBeforeTheFailingField) {
       continue;
     }
     EXPECT_EQ(status, error::illegal_function_call) << c.remainder;
-    EXPECT_TRUE(fresh.stdout_bytes().ends_with(
-        "\r\nIllegal function call in module QUILLMAR at address 1234:" +
-        fresh.stdout_bytes().substr(fresh.stdout_bytes().size() - 6)));
+    const std::string report = "\r\nIllegal function call in module QUILLMAR at address 1234:";
+    const Bytes& out = fresh.stdout_bytes();
+    const std::size_t at = out.rfind(report);
+    ASSERT_NE(at, Bytes::npos) << c.remainder;
+    const std::string offset = out.substr(at + report.size());
+    ASSERT_EQ(offset.size(), 6u) << offset;
+    EXPECT_EQ(offset.find_first_not_of("0123456789ABCDEF"), 4u) << offset;
+    EXPECT_TRUE(offset.ends_with("\r\n"));
+    const auto [known, fresh_offset] = offsets.emplace(c.lines_kept, offset);
+    EXPECT_TRUE(fresh_offset || known->second == offset) << "one field, two offsets";
   }
+  // Four fields that can fail, four places.
+  std::set<std::string> distinct;
+  for (const auto& [lines, offset] : offsets) distinct.insert(offset);
+  EXPECT_EQ(distinct.size(), 4u);
 }
 
 TEST_F(ConversionRunTest, ReportOfSixHundredBytesHoldsFiveHundredTwelveUntilTheClose) {
-  // A failure in the middle of the third record's block leaves 466 + 134
+  // A failure in the middle of the third record's block leaves 466 + 123
   // bytes written; 512 of them reach the disk during the run.
   const std::string third = rec::record("A", "B", "C", "D");
   dos.add_file(list_name, records(2) + third.substr(0, 100));
-  std::optional<std::size_t> size_before_close;
   EXPECT_EQ(run_once(), error::illegal_function_call);
   const Bytes report = *dos.file_bytes(report_name);
   EXPECT_EQ(report, blocks(2) + rec::block(" 3 ", "A", "B", "C", "D").substr(0, 77 + 16 + 15 + 15));
-  for (const std::string& line : dos.log()) {
-    if (line.starts_with("write ") && line.ends_with(" 512")) size_before_close = 512;
-  }
-  EXPECT_EQ(size_before_close, 512u);
+  // The cut and the first block go out while the third record is converted,
+  // before its failing field; the rest at the close after the failure.
+  const std::vector<std::string>& log = dos.log();
+  const auto first = [&](const std::function<bool(const std::string&)>& is) {
+    return static_cast<std::size_t>(std::ranges::find_if(log, is) - log.begin());
+  };
+  const std::size_t third_read = first([](const std::string& l) {
+    return l.starts_with("read_at ") && l.find(" 4178 ") != std::string::npos;
+  });
+  const std::size_t block =
+      first([](const std::string& l) { return l.starts_with("write ") && l.ends_with(" 512"); });
+  const std::string rest_write = " " + std::to_string(report.size() - 512);
+  const std::size_t rest = first(
+      [&](const std::string& l) { return l.starts_with("write ") && l.ends_with(rest_write); });
+  // Handle 5 is the list, the first file opened.
+  const std::size_t list_closed = first([](const std::string& l) { return l == "close 5"; });
+  EXPECT_LT(third_read, block);
+  EXPECT_LT(block, list_closed);
+  EXPECT_LT(list_closed, rest) << "the channels close in order: the list, then the report";
+  EXPECT_LT(rest, log.size());
+  EXPECT_EQ(dos.call_count(Call::write), 3u);
+}
+
+// A buffer filled to its last byte is written out only when a further byte
+// comes: two blocks of exactly 512 bytes, then a record too short for its
+// first field, and nothing reaches the disk before the close.
+TEST_F(ConversionRunTest, FullBufferWaitsForTheNextByte) {
+  // Each block is 229 bytes and its fields: 27 bytes of fields make 256.
+  const std::string name(24, 'N');
+  dos.add_file(list_name, rec::record(name, "B", "C", "D") + rec::record(name, "B", "C", "D") +
+                              std::string(30, 'x'));
+  dos.add_file(report_name, "earlier");
+  EXPECT_EQ(run_once(), error::illegal_function_call);
+  const std::string both =
+      rec::block(" 1 ", name, "B", "C", "D") + rec::block(" 2 ", name, "B", "C", "D");
+  ASSERT_EQ(both.size(), 512u);
+  EXPECT_EQ(dos.file_bytes(report_name), both);
+  const std::vector<std::string>& log = dos.log();
+  const auto third_read = std::ranges::find_if(log, [](const std::string& l) {
+    return l.starts_with("read_at ") && l.find(" 4178 ") != std::string::npos;
+  });
+  const auto block = std::ranges::find_if(
+      log, [](const std::string& l) { return l.starts_with("write ") && l.ends_with(" 512"); });
+  ASSERT_NE(block, log.end());
+  EXPECT_LT(third_read, block) << "the full buffer went out before a byte came for it";
 }
 
 // --- Failure rows ---
@@ -382,6 +439,30 @@ INSTANTIATE_TEST_SUITE_P(
             },
             error::bad_record_number)),
     [](const testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
+
+// A listing that is the list itself (a second name of the same file) would
+// cut the list at its first write-out: it is refused before anything is
+// written.
+TEST_F(ConversionRunTest, ListingThatIsTheListIsRefused) {
+  dos.add_directory("C:\\WORK");
+  dos.add_file(list_name, records(3));
+  dos.add_link(report_name, list_name);
+  EXPECT_EQ(run_once(), error::path_file_access_error);
+  EXPECT_EQ(dos.file_bytes(list_name), records(3));
+  EXPECT_EQ(dos.call_count(Call::write), 0u);
+  EXPECT_NE(after_banner().find("\r\nPath/File access error in module QUILLMAR at address "),
+            std::string::npos);
+}
+
+// The board writes into the empty list between its measure and its deletion:
+// the deletion is refused, and the list keeps what was written.
+TEST_F(ConversionRunTest, EmptyListWrittenBeforeItsDeletionStays) {
+  dos.add_file(list_name, "");
+  dos.on_close(1, [this] { dos.add_file(list_name, "board"); });
+  EXPECT_EQ(run_once(), error::path_file_access_error);
+  EXPECT_EQ(dos.file_bytes(list_name), "board");
+  EXPECT_EQ(after_banner().find("zero bytes"), std::string::npos);
+}
 
 TEST_F(ConversionRunTest, DiskFullKeepsTheBytesThatWereWritten) {
   dos.add_file(list_name, records(3));

@@ -102,7 +102,14 @@ std::vector<Case> cases() {
       {deep() + "X\\..\\ABCDE.FGHIJ", open, 'C', "", deep() + "ABCDE.FGH", 0},
       {deep() + "ABCDEFGHIJ", open, 'C', "", "", bad},  // ABCDEFGH.IJ
       {"AAAAAAAA\\ABCDE.FGH", open, 'C', deep().substr(3, 107), deep() + "ABCDE.FGH", 0},
-      {"AAAAAAAA\\ABCDEF.GHI", open, 'C', deep().substr(3, 107), "", bad},
+      // The limit counts what the name adds, not the current directory
+      // before it, however deep.
+      {"AAAAAAAA\\ABCDEF.GHI", open, 'C', deep().substr(3, 107), deep() + "ABCDEF.GHI", 0},
+      {"USERLIST.TXT", open, 'C', deep().substr(3) + deep().substr(3, 107),
+       deep() + deep().substr(3, 108) + "USERLIST.TXT", 0},
+      {deep().substr(3) + "ABCDEF.GHI", open, 'C', "WORK", "", bad},
+      {"..\\" + deep().substr(3) + "ABCDEF.GHI", open, 'C', "WORK", "", bad},
+      {"..\\" + deep().substr(3) + "ABCDE.FGH", open, 'C', "WORK", deep() + "ABCDE.FGH", 0},
       // Device names name no file, whatever the drive.
       {"CONS:", open, 'C', "", "", bad, true},
       {"KYBD:", open, 'C', "", "", bad},

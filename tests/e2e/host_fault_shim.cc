@@ -108,8 +108,7 @@ ssize_t allowed(const char* call, size_t count, off_t offset) {
   const Setting fail = setting("QUILLMAR_FAIL_TRANSFER");
   if (!fail.set || fail.fields[0] != call) return static_cast<ssize_t>(count);
   const off_t bad = std::atoll(fail.fields[1].c_str());
-  if (offset + static_cast<off_t>(count) <= bad || offset > bad)
-    return static_cast<ssize_t>(count);
+  if (offset + static_cast<off_t>(count) <= bad || offset > bad) return static_cast<ssize_t>(count);
   if (offset == bad) {
     errno = std::atoi(fail.fields[2].c_str());
     return -1;

@@ -88,16 +88,15 @@ TEST_P(ClosedStandardDescriptors, ConsoleTextNeverReachesTheFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptors, ClosedStandardDescriptors,
-                         testing::Values(ClosedCase{"Output", ">&-"},
-                                         ClosedCase{"Input", "<&-"},
+                         testing::Values(ClosedCase{"Output", ">&-"}, ClosedCase{"Input", "<&-"},
                                          ClosedCase{"Error", "2>&-"},
                                          ClosedCase{"All", "<&- >&- 2>&-"},
                                          ClosedCase{"InputAndOutput", "<&- >&-"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostFiles, ClosedStandardOutputOnAFailureStillEndsWithTheStatus) {
-  const ShellResult result = run_shell(
-      work.path(), "exec \"$QUILLMAR\" '" + board.argument() + "MISSING/' >&- <&-");
+  const ShellResult result =
+      run_shell(work.path(), "exec \"$QUILLMAR\" '" + board.argument() + "MISSING/' >&- <&-");
   EXPECT_EQ(result.exit_status, 76) << result.output;
   EXPECT_FALSE(fs::exists(report_path()));
 }
@@ -158,13 +157,12 @@ class FailedTransfer : public HostFiles, public testing::WithParamInterface<Tran
 // the transfer, is reported as itself.
 TEST_P(FailedTransfer, IsReportedAsItsOwnError) {
   write_file(list_path(), list(5));
-  const ShellResult result = run_with_shim(
-      {{"QUILLMAR_FAIL_TRANSFER", std::string(GetParam().call) + ":" +
-                                      std::to_string(GetParam().offset) + ":" +
-                                      std::to_string(GetParam().host_error)}});
+  const ShellResult result =
+      run_with_shim({{"QUILLMAR_FAIL_TRANSFER", std::string(GetParam().call) + ":" +
+                                                    std::to_string(GetParam().offset) + ":" +
+                                                    std::to_string(GetParam().host_error)}});
   EXPECT_EQ(result.exit_status, GetParam().status) << result.output;
-  EXPECT_NE(result.output.find(report_line(GetParam().report)), std::string::npos)
-      << result.output;
+  EXPECT_NE(result.output.find(report_line(GetParam().report)), std::string::npos) << result.output;
   const std::string report = read_file(report_path()).value_or("");
   EXPECT_EQ(report, listing(5).substr(0, GetParam().listing_bytes));
   EXPECT_EQ(read_file(list_path()), list(5));
@@ -181,8 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                      two_blocks},
         TransferCase{"ReadFailsAtTheStartOfARecord", "pread", 4178, EIO, 57, "Device I/O error",
                      two_blocks},
-        TransferCase{"ReadOfDamagedData", "pread", 5178, EBADMSG, 57, "Device I/O error", two_blocks},
-        TransferCase{"WriteFailsAfterPartOfABlock", "pwrite", 700, EIO, 57, "Device I/O error", 700},
+        TransferCase{"ReadOfDamagedData", "pread", 5178, EBADMSG, 57, "Device I/O error",
+                     two_blocks},
+        TransferCase{"WriteFailsAfterPartOfABlock", "pwrite", 700, EIO, 57, "Device I/O error",
+                     700},
         TransferCase{"WriteToAReaderThatWent", "pwrite", 700, EPIPE, 25, "Device fault", 700},
         TransferCase{"WriteFillsTheDisk", "pwrite", 700, ENOSPC, 61, "Disk full", 700},
         TransferCase{"WriteReachesTheQuota", "pwrite", 700, EDQUOT, 61, "Disk full", 700},
@@ -219,16 +219,16 @@ TEST_P(ListChangedByAnotherWriter, IsNeverDeleted) {
   EXPECT_FALSE(fs::exists(report_path()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writers, ListChangedByAnotherWriter,
-    testing::Values(
-        ChangeCase{"WrittenAfterTheMeasure", true, "QUILLMAR_AFTER_CLOSE", "%s:1:append", false},
-        ChangeCase{"ReplacedAfterTheMeasure", true, "QUILLMAR_AFTER_CLOSE", "%s:1:replace", true},
-        ChangeCase{"CreatedAndWrittenAfterTheMeasure", false, "QUILLMAR_AFTER_CLOSE",
-                   "%s:2:append", false},
-        ChangeCase{"CreatedByAnotherAfterItWasNotFound", false, "QUILLMAR_BEFORE_CREATE", "%s",
-                   false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Writers, ListChangedByAnotherWriter,
+                         testing::Values(ChangeCase{"WrittenAfterTheMeasure", true,
+                                                    "QUILLMAR_AFTER_CLOSE", "%s:1:append", false},
+                                         ChangeCase{"ReplacedAfterTheMeasure", true,
+                                                    "QUILLMAR_AFTER_CLOSE", "%s:1:replace", true},
+                                         ChangeCase{"CreatedAndWrittenAfterTheMeasure", false,
+                                                    "QUILLMAR_AFTER_CLOSE", "%s:2:append", false},
+                                         ChangeCase{"CreatedByAnotherAfterItWasNotFound", false,
+                                                    "QUILLMAR_BEFORE_CREATE", "%s", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostFiles, UntouchedEmptyListIsStillDeleted) {
   write_file(list_path(), "");
@@ -368,8 +368,8 @@ TEST_F(HostFiles, SearchOnlyDirectoriesLeadToTheList) {
   const std::string as_user = geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup "
                                                "--clear-groups "
                                              : "";
-  const ShellResult result = run_shell(
-      work.path(), "exec " + as_user + "\"$QUILLMAR\" '" + board.argument() + "GFILES/'");
+  const ShellResult result =
+      run_shell(work.path(), "exec " + as_user + "\"$QUILLMAR\" '" + board.argument() + "GFILES/'");
   EXPECT_EQ(result.exit_status, 0) << result.output;
   EXPECT_EQ(read_file(report_path()), listing(2));
 }
@@ -394,8 +394,7 @@ TEST_P(HostErrorOfTheListingsCreate, EndsWithItsReport) {
   const ShellResult result = run_with_shim(
       {{"QUILLMAR_FAIL_OPEN", "USERLIST.TXT:" + std::to_string(GetParam().host_error)}});
   EXPECT_EQ(result.exit_status, GetParam().status) << result.output;
-  EXPECT_NE(result.output.find(report_line(GetParam().report)), std::string::npos)
-      << result.output;
+  EXPECT_NE(result.output.find(report_line(GetParam().report)), std::string::npos) << result.output;
   EXPECT_EQ(read_file(list_path()), list(1));
 }
 

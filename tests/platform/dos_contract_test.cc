@@ -185,6 +185,38 @@ TEST_P(DosContract, CreateMakesAFileThatOpensAndRemoves) {
   EXPECT_EQ(dos().open(name("NEW.BIN"), Access::read_only).error, DosError::file_not_found);
 }
 
+TEST_P(DosContract, SameFileTellsTheHandlesOfOneFile) {
+  world_->make_file("ONE.BIN", "1");
+  world_->make_file("TWO.BIN", "2");
+  const Handle first = open("ONE.BIN", Access::read_only);
+  const Handle again = open("ONE.BIN", Access::read_write);
+  const Handle other = open("TWO.BIN", Access::read_only);
+  EXPECT_TRUE(dos().same_file(first, again));
+  EXPECT_FALSE(dos().same_file(first, other));
+  EXPECT_FALSE(dos().same_file(first, standard_output));
+  EXPECT_EQ(dos().close(again), DosError::none);
+  EXPECT_FALSE(dos().same_file(first, again));
+}
+
+// Another process may write a file between the program's measure and its
+// deletion; the deletion then leaves it.
+TEST_P(DosContract, RemoveLeavesAFileChangedSinceItsMeasure) {
+  world_->make_file("LIST.BIN", "");
+  Handle h = open("LIST.BIN", Access::read_write);
+  EXPECT_EQ(dos().file_length(h).value, 0u);
+  EXPECT_EQ(dos().close(h), DosError::none);
+  world_->make_file("LIST.BIN", "written meanwhile");
+  EXPECT_EQ(dos().remove(name("LIST.BIN")), DosError::access_denied);
+  EXPECT_EQ(dos().extended_error(), DosError::access_denied);
+  EXPECT_EQ(world_->read_file("LIST.BIN"), "written meanwhile");
+  // Measured as it now is, it may go.
+  h = open("LIST.BIN", Access::read_only);
+  EXPECT_EQ(dos().file_length(h).value, 17u);
+  EXPECT_EQ(dos().close(h), DosError::none);
+  EXPECT_EQ(dos().remove(name("LIST.BIN")), DosError::none);
+  EXPECT_EQ(world_->read_file("LIST.BIN"), std::nullopt);
+}
+
 TEST_P(DosContract, SearchFindsOrdinaryAndReadOnlyFilesOnly) {
   world_->make_file("PLAIN.TXT", "12345");
   world_->make_file("LOCKED.TXT", "1", attribute::read_only);

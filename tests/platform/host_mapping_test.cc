@@ -95,11 +95,13 @@ TEST_F(HostMapping, NameReachesTheEntryThatAnswersBest) {
       {{"abc.defg"}, "ABC.DEF", "abc.defg"},
       {{"user.lst"}, "USER.LST", "user.lst"},
       {{" user.lst"}, " USER.LST", " user.lst"},
-      // Spelled exactly so, then but for case, then by DOS form, then by
-      // fallback form; the byte-wise smaller host name among equals.
+      // Spelled exactly so, then in lower case, then but for case, then by
+      // DOS form, then by fallback form; the byte-wise smaller host name
+      // among equals.
       {{"USER.LST", "user.lst"}, "USER.LST", "USER.LST"},
       {{"USER.LST", "user.lst"}, "user.lst", "user.lst"},
-      {{"Name", "NAME", "name"}, "nAME", "NAME"},
+      {{"Name", "NAME", "name"}, "nAME", "name"},
+      {{"Name", "NAME"}, "nAME", "NAME"},
       {{"longdirectory", "longdire.cto"}, "LONGDIRE.CTO", "longdire.cto"},
       {{"longdirectory", "LONGDIRE.CTO"}, "LONGDIRE.CTO", "LONGDIRE.CTO"},
       {{"abc.defh", "abc.defg"}, "ABC.DEF", "abc.defg"},
@@ -114,8 +116,10 @@ TEST_F(HostMapping, NameReachesTheEntryThatAnswersBest) {
       {{"data.bin"}, "data.bin", "data.bin"},
       {{"NAME.TXT", "name.txt"}, "NAME.TXT", "NAME.TXT"},
       {{"NAME.TXT", "name.txt"}, "name.txt", "name.txt"},
-      {{"NAME.TXT", "name.txt"}, "Name.Txt", "NAME.TXT"},
-      {{"name.txt", "Name.txt"}, "NAME.TXT", "Name.txt"},
+      {{"NAME.TXT", "name.txt"}, "Name.Txt", "name.txt"},
+      {{"NAME.TXT", "Name.txt"}, "name.Txt", "NAME.TXT"},
+      {{"name.txt", "Name.txt"}, "NAME.TXT", "name.txt"},
+      {{"Name.txt", "NAME.txt"}, "NAME.TXT", "NAME.txt"},
       {{"nAME.TXT", "name.TXT"}, "NAME.TXT", "nAME.TXT"},
       {{"sub/File.txt"}, "SUB\\FILE.TXT", "sub/File.txt"},
       {{"sub/File.txt"}, "SUB/FILE.TXT", "sub/File.txt"},

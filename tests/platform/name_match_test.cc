@@ -9,6 +9,7 @@ namespace {
 
 TEST(NameMatch, OnlyAsciiLettersChangeCase) {
   EXPECT_EQ(upper_case("abz{`@\xE1"), "ABZ{`@\xE1");
+  EXPECT_EQ(lower_case("ABZ[`@\xC1"), "abz[`@\xC1");
   EXPECT_TRUE(same_name("Quill.Mar", "QUILL.MAR"));
   EXPECT_FALSE(same_name("QUILL", "QUILLS"));
 }
@@ -23,7 +24,7 @@ TEST(NameMatch, PartPicksTheBestAnswerThenTheSmallestHostName) {
   };
   const Case cases[] = {
       {"user.lst", {"user.lst", "User.Lst"}},
-      {"USER.LST", {"User.Lst", "user.lst"}},
+      {"USER.LST", {"user.lst", "User.Lst"}},
       {"longdire.cto", {"LONGDIRE.CTO2", "longdirectoryA", "longdirectoryB"}},
       {"LON~25B0", {"longdirectoryB"}},
       {"ABC~547F.C", {"ABC~547F.C", "a.b.c"}},
@@ -32,6 +33,8 @@ TEST(NameMatch, PartPicksTheBestAnswerThenTheSmallestHostName) {
   for (const Case& c : cases) {
     EXPECT_EQ(answering(names, c.part), c.best_first) << c.part;
   }
+  EXPECT_EQ(answer_of("user.lst", "USER.LST"), Answer::in_lower_case);
+  EXPECT_EQ(answer_of("User.lst", "USER.LST"), Answer::ignoring_case);
   EXPECT_EQ(answer_of("a.b.c", "abc~547f.c"), Answer::by_dos_form);
   EXPECT_EQ(answer_of("longdirectoryB", "LON~25B0"), Answer::by_fallback_form);
 }

@@ -87,7 +87,7 @@ DosResult<Handle> FakeDos::open(std::string_view name, Access access) {
   }
   log_.push_back(std::move(line));
   opened_.emplace_back(name);
-  return {DosError::none, open_channel(place.entry->file, access)};
+  return {DosError::none, open_channel(place.entry->file, access, place)};
 }
 
 DosResult<Handle> FakeDos::create(std::string_view name) {
@@ -110,7 +110,7 @@ DosResult<Handle> FakeDos::create(std::string_view name) {
   }
   log_.push_back(std::move(line));
   created_.emplace_back(name);
-  return {DosError::none, open_channel(std::move(file), Access::read_write)};
+  return {DosError::none, open_channel(std::move(file), Access::read_write, place)};
 }
 
 DosError FakeDos::close(Handle handle) {
@@ -119,6 +119,7 @@ DosError FakeDos::close(Handle handle) {
   if (const auto failure = enter(Call::close)) return refuse(std::move(line), *failure);
   if (!known) return refuse(std::move(line), DosError::invalid_handle);
   log_.push_back(std::move(line));
+  if (++closes_ == after_close_.first && after_close_.second) after_close_.second();
   return DosError::none;
 }
 
@@ -218,6 +219,7 @@ DosResult<std::uint32_t> FakeDos::file_length(Handle handle) {
   Channel* open = channel(handle);
   if (open == nullptr) return {refuse(std::move(line), DosError::invalid_handle)};
   log_.push_back(std::move(line));
+  measures_[{open->directory, open->name}] = {open->file, open->file->bytes.size()};
   return {DosError::none, static_cast<std::uint32_t>(open->file->bytes.size())};
 }
 
@@ -251,6 +253,12 @@ DosResult<FoundFile> FakeDos::find_next() {
   return {DosError::none, search_[search_next_++]};
 }
 
+bool FakeDos::same_file(Handle a, Handle b) {
+  const Channel* first = channel(a);
+  const Channel* second = channel(b);
+  return first != nullptr && second != nullptr && first->file == second->file;
+}
+
 DosError FakeDos::remove(std::string_view name) {
   std::string line = "remove " + Bytes(name);
   if (const auto failure = enter(Call::remove)) return refuse(std::move(line), *failure);
@@ -259,6 +267,11 @@ DosError FakeDos::remove(std::string_view name) {
   if (place.is_root()) return refuse(std::move(line), DosError::access_denied);
   if (place.entry == nullptr) return refuse(std::move(line), DosError::file_not_found);
   if (!place.entry->file || is_read_only(*place.entry->file)) {
+    return refuse(std::move(line), DosError::access_denied);
+  }
+  const auto measured = measures_.find({place.directory, upper_case(place.last_part)});
+  if (measured != measures_.end() && (measured->second.file != place.entry->file ||
+                                      measured->second.length != place.entry->file->bytes.size())) {
     return refuse(std::move(line), DosError::access_denied);
   }
   place.directory->erase(place.last_part);
@@ -334,9 +347,11 @@ FakeDos::Channel* FakeDos::channel(Handle handle) {
   return it == channels_.end() ? nullptr : &it->second;
 }
 
-Handle FakeDos::open_channel(std::shared_ptr<FakeFile> file, Access access) {
+Handle FakeDos::open_channel(std::shared_ptr<FakeFile> file, Access access,
+                             const FakeLocation& place) {
   const Handle handle = *free_handle();
-  channels_.emplace(handle, Channel{std::move(file), access, 0});
+  channels_.emplace(
+      handle, Channel{std::move(file), access, 0, place.directory, upper_case(place.last_part)});
   return handle;
 }
 

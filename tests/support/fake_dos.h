@@ -37,6 +37,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,6 +99,10 @@ class FakeDos final : public Dos {
   void add_file(std::string_view name, Bytes bytes, std::uint8_t attributes = 0) {
     files_.add_file(name, std::move(bytes), attributes);
   }
+  // A second name for an existing file, as a host's link gives one.
+  void add_link(std::string_view name, std::string_view existing) {
+    files_.add_link(name, existing);
+  }
 
   // A file or a directory of that name.
   bool exists(std::string_view name);
@@ -117,6 +122,11 @@ class FakeDos final : public Dos {
   // The nth write writes only its first `count` bytes and returns that
   // count, without an error: a full disk.
   void short_write(unsigned nth, std::size_t count) { faults_.short_write(nth, count); }
+  // Runs `action` right after the `nth` close (counted from 1), as another
+  // process would act on the files between two calls of the program.
+  void on_close(unsigned nth, std::function<void()> action) {
+    after_close_ = {nth, std::move(action)};
+  }
 
   // Calls made, failed ones included.
   unsigned call_count(Call call) const { return faults_.call_count(call); }
@@ -194,6 +204,7 @@ class FakeDos final : public Dos {
   DosResult<FoundFile> find_first(std::string_view pattern, std::uint8_t attributes) override;
   DosResult<FoundFile> find_next() override;
   DosError remove(std::string_view name) override;
+  bool same_file(Handle a, Handle b) override;
   DosError extended_error() override;
   int current_drive() override { return files_.current_drive(); }
   DosResult<Bytes> current_directory(int drive) override;
@@ -218,12 +229,22 @@ class FakeDos final : public Dos {
     std::shared_ptr<FakeFile> file;
     Access access = Access::read_only;
     std::uint32_t position = 0;
+    // Where the file was opened: its directory and its name, upper-cased.
+    const FakeDirectory* directory = nullptr;
+    Bytes name;
   };
+  // The file a name led to when its length was last measured, and that
+  // length.
+  struct Measure {
+    std::shared_ptr<FakeFile> file;
+    std::size_t length = 0;
+  };
+  using Place = std::pair<const FakeDirectory*, Bytes>;
 
   // The lowest free handle, or nothing when the table is full.
   std::optional<Handle> free_handle() const;
   Channel* channel(Handle handle);
-  Handle open_channel(std::shared_ptr<FakeFile> file, Access access);
+  Handle open_channel(std::shared_ptr<FakeFile> file, Access access, const FakeLocation& place);
   // Logs a failed call, keeps its extended error and returns its error.
   // `stage` names the failing part of a call made of two ("seek ").
   DosError refuse(std::string line, InjectedFailure failure, std::string_view stage = {});
@@ -245,6 +266,9 @@ class FakeDos final : public Dos {
   std::uint16_t load_segment_ = 0x1234;
 
   std::map<Handle, Channel> channels_;
+  std::map<Place, Measure> measures_;
+  std::pair<unsigned, std::function<void()>> after_close_;
+  unsigned closes_ = 0;
   std::map<Handle, DeviceInfo> device_info_;
   std::vector<FoundFile> search_;
   std::size_t search_next_ = 0;

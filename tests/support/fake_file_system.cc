@@ -103,6 +103,16 @@ void FakeFileSystem::add_file(std::string_view name, Bytes bytes, std::uint8_t a
   }
 }
 
+void FakeFileSystem::add_link(std::string_view name, std::string_view existing) {
+  const FakeLocation target = locate(existing);
+  if (target.entry == nullptr || !target.entry->file) throw setup_error("no such file", existing);
+  const FakeLocation place = locate(name);
+  if (place.error != DosError::none || place.entry != nullptr || place.is_root()) {
+    throw setup_error("not a free name in an existing directory", name);
+  }
+  place.directory->entries.push_back(FakeEntry{place.last_part, target.entry->file, nullptr});
+}
+
 FakeLocation FakeFileSystem::locate(std::string_view name) {
   FakeLocation location;
   auto path = resolve(name);

@@ -80,6 +80,8 @@ class FakeFileSystem {
   void add_directory(std::string_view name);
   // Setup: makes or replaces a file; missing directories above it are made.
   void add_file(std::string_view name, Bytes bytes, std::uint8_t attributes);
+  // Setup: a second name for an existing file, as a host's link gives one.
+  void add_link(std::string_view name, std::string_view existing);
 
   FakeLocation locate(std::string_view name);
 

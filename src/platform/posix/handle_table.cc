@@ -17,13 +17,13 @@ bool HandleTable::has_room() const {
   return false;
 }
 
-DosResult<Handle> HandleTable::add(FileDescriptor fd, bool positioned) {
+FileIdentity identity_of(const struct stat& status) { return {status.st_dev, status.st_ino}; }
+
+DosResult<Handle> HandleTable::add(OpenFile file) {
   for (Handle h = first_file; h < capacity; ++h) {
     if (slots_[h]) continue;
-    OpenFile& file = slots_[h].emplace();
-    file.fd = fd.get();
-    file.owner = std::move(fd);
-    file.positioned = positioned;
+    file.fd = file.owner.get();
+    slots_[h].emplace(std::move(file));
     return {DosError::none, h};
   }
   return {DosError::too_many_open_files, 0};

@@ -1,14 +1,26 @@
 // DOS handle numbers and the host files behind them.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/dos.h"
 #include "platform/posix/file_descriptor.h"
 
 namespace quillmar::posix {
+
+// A host file as the host tells files apart: by device and inode.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+FileIdentity identity_of(const struct stat& status);
 
 struct OpenFile {
   int fd = -1;
@@ -20,6 +32,11 @@ struct OpenFile {
   // Other files (devices, pipes, the standard handles) use the host offset.
   bool positioned = false;
   std::uint64_t position = 0;
+  // The file, and where its name was found: the directory and the entry.
+  // Unset for the standard handles.
+  FileIdentity identity;
+  FileIdentity directory;
+  std::string entry;
 };
 
 class HandleTable {
@@ -33,8 +50,9 @@ class HandleTable {
   HandleTable();
 
   bool has_room() const;
-  // Takes over `fd` under the lowest free file handle.
-  DosResult<Handle> add(FileDescriptor fd, bool positioned);
+  // Takes over `file`, whose `owner` holds its descriptor, under the lowest
+  // free file handle.
+  DosResult<Handle> add(OpenFile file);
   // The open file of a handle, or null. At every transfer: inline.
   OpenFile* find(Handle handle) {
     if (handle >= capacity || !slots_[handle]) return nullptr;

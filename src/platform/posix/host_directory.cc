@@ -19,10 +19,16 @@ struct CloseDirectory {
 
 }  // namespace
 
-DosResult<std::vector<std::string>> list_directory(const std::string& directory) {
-  const char* path = directory.empty() ? "." : directory.c_str();
+DosResult<FileDescriptor> open_directory(int directory, const std::string& name) {
+  FileDescriptor fd(retry_on_interrupt(
+      [&] { return ::openat(directory, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+  if (!fd.valid()) return {errno_to_dos(errno, HostCall::list), {}};
+  return {DosError::none, std::move(fd)};
+}
+
+DosResult<std::vector<std::string>> list_directory(int directory) {
   const int fd = retry_on_interrupt(
-      [&] { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY); });
+      [&] { return ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY); });
   if (fd < 0) return {errno_to_dos(errno, HostCall::list), {}};
   const std::unique_ptr<DIR, CloseDirectory> dir(::fdopendir(fd));
   if (!dir) {

@@ -1,5 +1,7 @@
 #include "platform/posix/host_path.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 
 #include "platform/dos_form.h"
@@ -15,37 +17,38 @@ namespace {
 constexpr char host_drive = 'C';
 
 // 0 when the entry is there, else errno; ENOENT for a link to nothing too.
-int stat_entry(const std::string& path, struct stat& status) {
-  if (retry_on_interrupt([&] { return ::stat(path.c_str(), &status); }) == 0) return 0;
+int stat_entry(int directory, const std::string& name, struct stat& status) {
+  if (retry_on_interrupt([&] { return ::fstatat(directory, name.c_str(), &status, 0); }) == 0) {
+    return 0;
+  }
   return errno;
 }
 
 }  // namespace
 
-DosResult<std::string> match_among(const std::string& directory,
-                                   const std::vector<std::string>& names, std::string_view part,
-                                   struct stat& status) {
+DosResult<std::string> match_among(int directory, const std::vector<std::string>& names,
+                                   std::string_view part, struct stat& status) {
   for (const std::string& name : answering(names, part)) {
-    const int host_error = stat_entry(directory + name, status);
+    const int host_error = stat_entry(directory, name, status);
     if (host_error == 0) return {DosError::none, name};
     if (host_error != ENOENT) return {errno_to_dos(host_error, HostCall::look_up), {}};
   }
   return {DosError::none, {}};
 }
 
-DosResult<std::string> match_entry(const std::string& directory, std::string_view part,
-                                   struct stat& status) {
-  // The exact spelling answers best; finding it needs no listing.
-  const int host_error = stat_entry(directory + std::string(part), status);
-  if (host_error == 0) return {DosError::none, std::string(part)};
-  if (host_error != ENOENT) return {errno_to_dos(host_error, HostCall::look_up), {}};
+DosResult<std::string> match_entry(int directory, std::string_view part, struct stat& status) {
+  // The two best answers need no listing.
+  for (const std::string& spelling : {std::string(part), lower_case(part)}) {
+    const int host_error = stat_entry(directory, spelling, status);
+    if (host_error == 0) return {DosError::none, spelling};
+    if (host_error != ENOENT) return {errno_to_dos(host_error, HostCall::look_up), {}};
+  }
   const auto names = list_directory(directory);
   if (!names.ok()) return {names.error, {}};
   return match_among(directory, names.value, part, status);
 }
 
-DosResult<std::string> known_name(const std::string& directory,
-                                  const std::vector<std::string>& names,
+DosResult<std::string> known_name(int directory, const std::vector<std::string>& names,
                                   const std::string& host_name) {
   for (const std::string& name : {dos_form(host_name), fallback_form(host_name)}) {
     struct stat status {};
@@ -62,25 +65,28 @@ DosResult<HostName> place_on_host(std::string_view name, const std::string& work
   for (const std::string& part : dos.parts) {
     if (part.empty()) return {DosError::path_not_found, {}};
   }
+  const std::string start = dos.from_root               ? "/"
+                            : working_directory.empty() ? "."
+                                                        : working_directory;
+  auto directory = open_directory(AT_FDCWD, start);
+  if (!directory.ok()) return {directory.error, {}};
   HostName host;
-  if (dos.from_root) {
-    host.directory = "/";
-  } else if (!working_directory.empty()) {
-    host.directory = working_directory.back() == '/' ? working_directory : working_directory + '/';
-  }
+  host.directory = std::move(directory.value);
   for (std::size_t i = 0; i + 1 < dos.parts.size(); ++i) {
     struct stat status {};
-    const auto entry = match_entry(host.directory, dos.parts[i], status);
+    const auto entry = match_entry(host.directory.get(), dos.parts[i], status);
     if (!entry.ok()) return {entry.error, {}};
     if (entry.value.empty() || !S_ISDIR(status.st_mode)) return {DosError::path_not_found, {}};
-    host.directory += entry.value + '/';
+    directory = open_directory(host.directory.get(), entry.value);
+    if (!directory.ok()) return {directory.error, {}};
+    host.directory = std::move(directory.value);
   }
   host.part = std::move(dos.parts.back());
   return {DosError::none, std::move(host)};
 }
 
 DosError look_up(HostName& name) {
-  auto entry = match_entry(name.directory, name.part, name.status);
+  auto entry = match_entry(name.directory.get(), name.part, name.status);
   if (entry.ok()) name.entry = std::move(entry.value);
   return entry.error;
 }
@@ -99,19 +105,21 @@ std::uint8_t host_attributes(std::string_view host_name, const struct stat& stat
 
 Bytes dos_directory_of(std::string_view host_directory) {
   Bytes dos;
-  std::string parent = "/";
+  auto parent = open_directory(AT_FDCWD, "/");
   while (!host_directory.empty()) {
     const std::size_t end = host_directory.find('/');
     const std::string part(host_directory.substr(0, end));
     host_directory.remove_prefix(end == std::string_view::npos ? host_directory.size() : end + 1);
     if (part.empty()) continue;
     std::string known;
-    if (const auto names = list_directory(parent); names.ok()) {
-      known = known_name(parent, names.value, part).value;
+    if (parent.ok()) {
+      if (const auto names = list_directory(parent.value.get()); names.ok()) {
+        known = known_name(parent.value.get(), names.value, part).value;
+      }
+      parent = open_directory(parent.value.get(), part);
     }
     if (!dos.empty()) dos += '\\';
     dos += known.empty() ? dos_form(part) : known;
-    parent += part + '/';
   }
   return dos;
 }

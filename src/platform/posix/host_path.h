@@ -3,8 +3,9 @@
 // The host has one drive, C:, whose root is the host's root; every other
 // drive letter names a drive that does not exist. A name is followed part by
 // part; in each directory the entry that answers best to the part is taken
-// (name_match.h: spelled exactly so, then but for case, then by its DOS form,
-// then by its fallback form; the byte-wise smaller host name among equals),
+// (name_match.h: spelled exactly so, then in lower case, then but for case,
+// then by its DOS form, then by its fallback form; the byte-wise smaller
+// host name among equals),
 // so one name always reaches one entry.
 #pragma once
 
@@ -16,19 +17,20 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/posix/file_descriptor.h"
 
 namespace quillmar::posix {
 
 struct HostName {
-  std::string directory;  // host path of the directory, "" or ending in '/'
-  std::string part;       // the name's last part as written
-  std::string entry;      // the host entry the part names; "" when there is none
-  struct stat status {};  // the entry's, when there is one
+  FileDescriptor directory;  // the directory that holds, or would hold, the entry
+  std::string part;          // the name's last part as written
+  std::string entry;         // the host entry the part names; "" when there is none
+  struct stat status {};     // the entry's, when there is one
 
   bool exists() const { return !entry.empty(); }
   // The entry, or for a missing one the part as written: a new file gets the
   // name the program gave it.
-  std::string path() const { return directory + (exists() ? entry : part); }
+  const std::string& name() const { return exists() ? entry : part; }
 };
 
 // Follows the directories of `name`; the last part is not looked up. A
@@ -42,21 +44,22 @@ DosResult<HostName> place_on_host(std::string_view name, const std::string& work
 DosError look_up(HostName& name);
 
 // The entry that stands for `part` in `directory`; "" when there is none.
-DosResult<std::string> match_entry(const std::string& directory, std::string_view part,
-                                   struct stat& status);
+// The part as spelled, then the part in lower case, are looked up
+// directly; only when both miss is the directory listed, so a directory
+// that may be searched but not listed still leads to its entries under
+// those two spellings.
+DosResult<std::string> match_entry(int directory, std::string_view part, struct stat& status);
 
 // The same among `names`, the entries of `directory` already listed. An
 // entry that cannot be had (a link to nothing) names nothing and leaves the
 // part to the next.
-DosResult<std::string> match_among(const std::string& directory,
-                                   const std::vector<std::string>& names, std::string_view part,
-                                   struct stat& status);
+DosResult<std::string> match_among(int directory, const std::vector<std::string>& names,
+                                   std::string_view part, struct stat& status);
 
 // The DOS name of the entry `host_name` among `names` of `directory`: its DOS
 // form when that reaches it, else its fallback form when that does, else ""
 // (another entry took both).
-DosResult<std::string> known_name(const std::string& directory,
-                                  const std::vector<std::string>& names,
+DosResult<std::string> known_name(int directory, const std::vector<std::string>& names,
                                   const std::string& host_name);
 
 // The DOS attributes of a host entry: read-only when its owner may not write

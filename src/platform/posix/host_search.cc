@@ -25,8 +25,7 @@ std::uint32_t dos_size(const struct stat& status) {
 
 }  // namespace
 
-DosResult<std::vector<FoundFile>> search_directory(const std::string& directory,
-                                                   std::string_view pattern,
+DosResult<std::vector<FoundFile>> search_directory(int directory, std::string_view pattern,
                                                    std::uint8_t attributes) {
   const auto names = list_directory(directory);
   if (!names.ok()) return {names.error, {}};
@@ -42,8 +41,9 @@ DosResult<std::vector<FoundFile>> search_directory(const std::string& directory,
     if (!known.ok()) return {known.error, {}};
     if (known.value.empty() || !matches_dos_wildcard(pattern, known.value)) continue;
     struct stat status {};
-    const std::string path = directory + name;
-    if (retry_on_interrupt([&] { return ::stat(path.c_str(), &status); }) != 0) continue;
+    if (retry_on_interrupt([&] { return ::fstatat(directory, name.c_str(), &status, 0); }) != 0) {
+      continue;
+    }
     if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) continue;
     const std::uint8_t found_attributes = host_attributes(name, status);
     if ((found_attributes & found_only_when_asked & ~attributes) != 0) continue;

@@ -17,8 +17,7 @@ namespace quillmar::posix {
 // directories are found only when `attributes` asks for them; ordinary and
 // read-only files always. Entries that are neither files nor directories
 // (devices, pipes, sockets) are never found.
-DosResult<std::vector<FoundFile>> search_directory(const std::string& directory,
-                                                   std::string_view pattern,
+DosResult<std::vector<FoundFile>> search_directory(int directory, std::string_view pattern,
                                                    std::uint8_t attributes);
 
 }  // namespace quillmar::posix

@@ -9,8 +9,8 @@
 
 #include "platform/posix/errno_to_dos.h"
 #include "platform/posix/host_path.h"
-#include "platform/posix/standard_descriptors.h"
 #include "platform/posix/process_state.h"
+#include "platform/posix/standard_descriptors.h"
 
 namespace quillmar {
 namespace {

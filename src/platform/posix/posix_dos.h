@@ -13,6 +13,8 @@
 #include "platform/dos.h"
 #include "platform/posix/console_writer.h"
 #include "platform/posix/handle_table.h"
+#include "platform/posix/host_path.h"
+#include "platform/posix/measured_files.h"
 #include "platform/posix/terminal_screen.h"
 
 namespace quillmar {
@@ -44,6 +46,7 @@ class PosixDos final : public Dos {
   DosResult<FoundFile> find_first(std::string_view pattern, std::uint8_t attributes) override;
   DosResult<FoundFile> find_next() override;
   DosError remove(std::string_view name) override;
+  bool same_file(Handle a, Handle b) override;
   DosError extended_error() override;
   int current_drive() override;
   DosResult<Bytes> current_directory(int drive) override;
@@ -70,13 +73,16 @@ class PosixDos final : public Dos {
   DosResult<T> fail(DosError extended) {
     return {refuse(extended), T{}};
   }
-  DosResult<Handle> open_host_file(const std::string& path, int flags, bool positioned);
+  // Opens the entry of `host` with `flags`, cutting it to length 0 when
+  // `cut` says so, once it is known to be a file the program may have.
+  DosResult<Handle> open_entry(const posix::HostName& host, int flags, bool cut);
   // Standard output is a terminal that can be drawn on: the console.
   bool screen_drawn();
 
   Bytes tail_;
   std::string working_directory_;
   posix::HandleTable files_;
+  posix::MeasuredFiles measured_;
   std::vector<FoundFile> found_;
   std::size_t next_found_ = 0;
   DosError last_error_ = DosError::none;

@@ -17,14 +17,17 @@ namespace {
 
 using posix::HostCall;
 
-constexpr int common_open_flags = O_CLOEXEC | O_NOCTTY;
+// No open waits: not for the other end of a FIFO, nor for a device. The
+// flag is cleared once the object is known, so transfers wait as usual.
+constexpr int common_open_flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 constexpr mode_t ordinary_file_mode = 0666;  // less the umask
 
-// What DOS refuses before it touches an existing entry: a directory is
-// never a file, and a read-only file is not written.
-DosError refusal_of(const posix::HostName& host, bool for_writing) {
-  if (S_ISDIR(host.status.st_mode)) return DosError::access_denied;
-  if (for_writing && posix::is_read_only(host.status)) return DosError::access_denied;
+// What is refused before an existing entry is touched: a directory is never
+// a file, a FIFO is never opened (an open would wait for its other end, or
+// wake a process waiting at it), and a read-only file is not written.
+DosError refusal_of(const struct stat& status, bool for_writing) {
+  if (S_ISDIR(status.st_mode) || S_ISFIFO(status.st_mode)) return DosError::access_denied;
+  if (for_writing && posix::is_read_only(status)) return DosError::access_denied;
   return DosError::none;
 }
 
@@ -40,14 +43,50 @@ DosResult<posix::HostName> existing_entry(std::string_view name,
   return host;
 }
 
+DosResult<posix::FileIdentity> directory_identity(const posix::HostName& host) {
+  struct stat status {};
+  if (::fstat(host.directory.get(), &status) != 0) {
+    return {posix::errno_to_dos(errno, HostCall::look_up), {}};
+  }
+  return {DosError::none, posix::identity_of(status)};
+}
+
 }  // namespace
 
-DosResult<Handle> PosixDos::open_host_file(const std::string& path, int flags, bool positioned) {
-  const HostCall call = (flags & O_CREAT) != 0 ? HostCall::create : HostCall::open;
-  posix::FileDescriptor fd(posix::retry_on_interrupt(
-      [&] { return ::open(path.c_str(), flags | common_open_flags, ordinary_file_mode); }));
-  if (!fd.valid()) return fail<Handle>(posix::errno_to_dos(errno, call));
-  auto handle = files_.add(std::move(fd), positioned);
+DosResult<Handle> PosixDos::open_entry(const posix::HostName& host, int flags, bool cut) {
+  const bool creating = (flags & O_CREAT) != 0;
+  posix::OpenFile file;
+  file.owner = posix::FileDescriptor(posix::retry_on_interrupt([&] {
+    return ::openat(host.directory.get(), host.name().c_str(), flags | common_open_flags,
+                    ordinary_file_mode);
+  }));
+  if (!file.owner.valid()) {
+    // A new file is made only where no entry stands: an entry that appeared
+    // since the look-up, or a link to nothing, is never written through.
+    if (creating && errno == EEXIST) return fail<Handle>(DosError::access_denied);
+    return fail<Handle>(posix::errno_to_dos(errno, creating ? HostCall::create : HostCall::open));
+  }
+  const int fd = file.owner.get();
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return fail<Handle>(posix::errno_to_dos(errno, HostCall::open));
+  // The object opened is what counts, whatever the look-up saw.
+  if (S_ISDIR(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+    return fail<Handle>(DosError::access_denied);
+  }
+  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    return fail<Handle>(posix::errno_to_dos(errno, HostCall::open));
+  }
+  file.positioned = S_ISREG(status.st_mode);
+  if (cut && file.positioned &&
+      posix::retry_on_interrupt([&] { return ::ftruncate(fd, 0); }) != 0) {
+    return fail<Handle>(posix::errno_to_dos(errno, HostCall::create));
+  }
+  const auto directory = directory_identity(host);
+  if (!directory.ok()) return fail<Handle>(directory.error);
+  file.identity = posix::identity_of(status);
+  file.directory = directory.value;
+  file.entry = host.name();
+  auto handle = files_.add(std::move(file));
   if (!handle.ok()) return fail<Handle>(handle.error);
   return handle;
 }
@@ -70,11 +109,11 @@ DosResult<Handle> PosixDos::open(std::string_view name, Access access) {
   if (!files_.has_room()) return fail<Handle>(DosError::too_many_open_files);
   const auto host = existing_entry(name, working_directory_);
   if (!host.ok()) return fail<Handle>(host.error);
-  if (const DosError refused = refusal_of(host.value, access != Access::read_only);
+  if (const DosError refused = refusal_of(host.value.status, access != Access::read_only);
       refused != DosError::none) {
     return fail<Handle>(refused);
   }
-  return open_host_file(host.value.path(), flags, S_ISREG(host.value.status.st_mode));
+  return open_entry(host.value, flags, false);
 }
 
 DosResult<Handle> PosixDos::create(std::string_view name) {
@@ -85,15 +124,17 @@ DosResult<Handle> PosixDos::create(std::string_view name) {
     return fail<Handle>(error);
   }
   // An existing entry is replaced under its own host name, so that no
-  // second file of the same DOS name appears beside it.
-  const bool exists = host.value.exists();
-  if (exists) {
-    if (const DosError refused = refusal_of(host.value, true); refused != DosError::none) {
+  // second file of the same DOS name appears beside it; it is cut only once
+  // it is known to be a file that may be.
+  if (host.value.exists()) {
+    if (const DosError refused = refusal_of(host.value.status, true); refused != DosError::none) {
       return fail<Handle>(refused);
     }
+    return open_entry(host.value, O_RDWR, true);
   }
-  return open_host_file(host.value.path(), O_RDWR | O_CREAT | O_TRUNC,
-                        !exists || S_ISREG(host.value.status.st_mode));
+  // Never through a symbolic link: a link to nothing is not followed to
+  // make its target.
+  return open_entry(host.value, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, false);
 }
 
 DosError PosixDos::close(Handle handle) {
@@ -144,20 +185,39 @@ DosResult<std::uint32_t> PosixDos::file_length(Handle handle) {
   posix::OpenFile* file = files_.find(handle);
   if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
   const auto length = posix::file_size(*file);
-  return length.ok() ? length : fail<std::uint32_t>(length.error);
+  if (!length.ok()) return fail<std::uint32_t>(length.error);
+  measured_.note(*file, length.value);
+  return length;
 }
 
 DosError PosixDos::remove(std::string_view name) {
   const auto host = existing_entry(name, working_directory_);
   if (!host.ok()) return refuse(host.error);
-  if (const DosError refused = refusal_of(host.value, true); refused != DosError::none) {
+  if (const DosError refused = refusal_of(host.value.status, true); refused != DosError::none) {
     return refuse(refused);
   }
-  const std::string path = host.value.path();
-  if (posix::retry_on_interrupt([&] { return ::unlink(path.c_str()); }) != 0) {
+  // The look-up has just seen the entry: it must still be the file measured,
+  // at the length measured, or another process has a use for it.
+  const auto directory = directory_identity(host.value);
+  if (!directory.ok()) return refuse(directory.error);
+  if (!measured_.may_delete(directory.value, host.value.entry, host.value.status)) {
+    return refuse(DosError::access_denied);
+  }
+  if (posix::retry_on_interrupt([&] {
+        return ::unlinkat(host.value.directory.get(), host.value.entry.c_str(), 0);
+      }) != 0) {
     return refuse(posix::errno_to_dos(errno, HostCall::remove));
   }
   return DosError::none;
+}
+
+bool PosixDos::same_file(Handle a, Handle b) {
+  const posix::OpenFile* first = files_.find(a);
+  const posix::OpenFile* second = files_.find(b);
+  // The standard handles carry no identity: they are the process's, not files
+  // the program opened.
+  return first != nullptr && second != nullptr && !first->entry.empty() &&
+         first->identity == second->identity;
 }
 
 // A search that finds nothing is `file_not_found`; DOS versions differ here
@@ -167,7 +227,7 @@ DosResult<FoundFile> PosixDos::find_first(std::string_view pattern, std::uint8_t
   next_found_ = 0;
   const auto host = posix::place_on_host(pattern, working_directory_);
   if (!host.ok()) return fail<FoundFile>(host.error);
-  auto found = posix::search_directory(host.value.directory, host.value.part, attributes);
+  auto found = posix::search_directory(host.value.directory.get(), host.value.part, attributes);
   if (!found.ok()) return fail<FoundFile>(found.error);
   found_ = std::move(found.value);
   if (found_.empty()) return fail<FoundFile>(DosError::file_not_found);
