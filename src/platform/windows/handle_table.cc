@@ -23,13 +23,11 @@ bool HandleTable::has_room() const {
   return false;
 }
 
-DosResult<Handle> HandleTable::add(OwnedHandle handle, bool positioned) {
+DosResult<Handle> HandleTable::add(OpenFile file) {
   for (Handle h = first_file; h < capacity; ++h) {
     if (slots_[h]) continue;
-    OpenFile& file = slots_[h].emplace();
-    file.handle = handle.get();
-    file.owner = std::move(handle);
-    file.positioned = positioned;
+    file.handle = file.owner.get();
+    slots_[h].emplace(std::move(file));
     return {DosError::none, h};
   }
   return {DosError::too_many_open_files, 0};

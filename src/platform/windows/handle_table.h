@@ -4,11 +4,19 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/dos.h"
 #include "platform/windows/native_handle.h"
 
 namespace quillmar::windows {
+
+// A disk file as Windows tells files apart: its volume and its file index.
+struct FileIdentity {
+  std::uint32_t volume = 0;
+  std::uint64_t index = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
 
 struct OpenFile {
   NativeHandle handle = nullptr;
@@ -20,6 +28,9 @@ struct OpenFile {
   // console, pipes, devices) use the file pointer where they have one.
   bool positioned = false;
   std::uint64_t position = 0;
+  // A disk file's identity and the host path it was opened under.
+  FileIdentity identity;
+  std::wstring path;
 };
 
 class HandleTable {
@@ -33,8 +44,9 @@ class HandleTable {
   HandleTable();
 
   bool has_room() const;
-  // Takes over `handle` under the lowest free file handle.
-  DosResult<Handle> add(OwnedHandle handle, bool positioned);
+  // Takes over `file`, whose `owner` holds its handle, under the lowest free
+  // file handle.
+  DosResult<Handle> add(OpenFile file);
   // The open file of a handle, or null.
   OpenFile* find(Handle handle);
   // Gives up the handle and closes its file; the error of the close, or

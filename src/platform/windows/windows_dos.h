@@ -43,6 +43,7 @@ class WindowsDos final : public Dos {
   DosResult<FoundFile> find_first(std::string_view pattern, std::uint8_t attributes) override;
   DosResult<FoundFile> find_next() override;
   DosError remove(std::string_view name) override;
+  bool same_file(Handle a, Handle b) override;
   DosError extended_error() override;
   int current_drive() override;
   DosResult<Bytes> current_directory(int drive) override;
@@ -73,8 +74,17 @@ class WindowsDos final : public Dos {
                                    unsigned long disposition);
   bool output_is_console();
 
+  // The file last measured under a host path, and its length then: the
+  // deletion leaves a file that another process changed since.
+  struct Measure {
+    std::wstring path;
+    windows::FileIdentity file;
+    std::uint32_t length = 0;
+  };
+
   Bytes tail_;
   windows::HandleTable files_;
+  std::vector<Measure> measures_;
   std::vector<FoundFile> found_;
   std::size_t next_found_ = 0;
   DosError last_error_ = DosError::none;

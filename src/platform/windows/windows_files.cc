@@ -1,6 +1,9 @@
 // The file services of WindowsDos.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/windows/file_transfer.h"
 #include "platform/windows/host_entry.h"
 #include "platform/windows/win32_error_to_dos.h"
@@ -32,6 +35,16 @@ DosResult<windows::HostEntry> existing_entry(std::string_view name) {
   return host;
 }
 
+// The identity and length of an open disk file; nothing for another file.
+bool identify(HANDLE handle, windows::FileIdentity& identity, std::uint64_t& length) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!::GetFileInformationByHandle(handle, &information)) return false;
+  identity = {information.dwVolumeSerialNumber,
+              (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+  length = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+  return true;
+}
+
 }  // namespace
 
 DosResult<Handle> WindowsDos::open_host_file(const std::wstring& path, unsigned long access,
@@ -40,8 +53,13 @@ DosResult<Handle> WindowsDos::open_host_file(const std::wstring& path, unsigned 
   windows::OwnedHandle handle(::CreateFileW(path.c_str(), access, shared_with_others, nullptr,
                                             disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle.valid()) return fail<Handle>(windows::win32_error_to_dos(::GetLastError(), call));
-  const bool positioned = ::GetFileType(handle.get()) == FILE_TYPE_DISK;
-  auto added = files_.add(std::move(handle), positioned);
+  windows::OpenFile file;
+  file.positioned = ::GetFileType(handle.get()) == FILE_TYPE_DISK;
+  std::uint64_t length = 0;
+  if (file.positioned) identify(handle.get(), file.identity, length);
+  file.path = path;
+  file.owner = std::move(handle);
+  auto added = files_.add(std::move(file));
   if (!added.ok()) return fail<Handle>(added.error);
   return added;
 }
@@ -137,7 +155,19 @@ DosResult<std::uint32_t> WindowsDos::file_length(Handle handle) {
   windows::OpenFile* file = files_.find(handle);
   if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
   const auto length = windows::file_size(*file);
-  return length.ok() ? length : fail<std::uint32_t>(length.error);
+  if (!length.ok()) return fail<std::uint32_t>(length.error);
+  if (file->positioned) {
+    std::erase_if(measures_, [&](const Measure& m) { return m.path == file->path; });
+    measures_.push_back({file->path, file->identity, length.value});
+  }
+  return length;
+}
+
+bool WindowsDos::same_file(Handle a, Handle b) {
+  const windows::OpenFile* first = files_.find(a);
+  const windows::OpenFile* second = files_.find(b);
+  return first != nullptr && second != nullptr && first->positioned && second->positioned &&
+         first->identity == second->identity;
 }
 
 DosError WindowsDos::remove(std::string_view name) {
@@ -146,7 +176,23 @@ DosError WindowsDos::remove(std::string_view name) {
   if (const DosError refused = refusal_of(host.value, true); refused != DosError::none) {
     return refuse(refused);
   }
-  if (!::DeleteFileW(host.value.path().c_str())) {
+  // A file measured under this name is deleted only while it is still that
+  // file, with the length measured.
+  const std::wstring path = host.value.path();
+  const auto measured =
+      std::ranges::find_if(measures_, [&](const Measure& m) { return m.path == path; });
+  if (measured != measures_.end()) {
+    const windows::OwnedHandle now(::CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    windows::FileIdentity identity;
+    std::uint64_t length = 0;
+    if (!now.valid() || !identify(now.get(), identity, length) || identity != measured->file ||
+        length != measured->length) {
+      return refuse(DosError::access_denied);
+    }
+  }
+  if (!::DeleteFileW(path.c_str())) {
     return refuse(windows::win32_error_to_dos(::GetLastError(), HostCall::remove));
   }
   return DosError::none;
