@@ -4,28 +4,18 @@
 
 namespace quillmar {
 
-std::int32_t UserList::file_length(const CallSite& site) {
-  const DosResult<std::uint32_t> length = file_.dos().file_length(file_.handle());
-  if (!length.ok()) {
-    raise_if_device_level(file_.dos(), length.error, site);
-    raise_failure(error::bad_record_number, site);
-  }
-  return static_cast<std::int32_t>(length.value);
+void UserList::raise_length_failure(DosError refused, const CallSite& site) {
+  raise_if_device_level(file_.dos(), refused, site);
+  raise_failure(error::bad_record_number, site);
 }
 
-void UserList::read_record(UserRecord& record, const CallSite& site) {
-  const ReadResult read = file_.dos().read_at(file_.handle(), position_, record.bytes);
+void UserList::raise_read_failure(const ReadResult& read, const CallSite& site) {
   if (read.seek_error != DosError::none) {
     raise_if_device_level(file_.dos(), read.seek_error, site);
     raise_failure(error::bad_record_number, site);
   }
-  if (read.read_error != DosError::none) {
-    raise_if_device_level(file_.dos(), read.read_error, site);
-    raise_access_refusal(file_.dos(), site);
-  }
-  record.length = read.count;
-  position_ += static_cast<std::uint32_t>(read.count);
-  short_read_ = read.count < user_record_size;
+  raise_if_device_level(file_.dos(), read.read_error, site);
+  raise_access_refusal(file_.dos(), site);
 }
 
 void UserList::close(const CallSite& site) {
