@@ -43,7 +43,15 @@ void Console::write_line(std::string_view text) {
 }
 
 void Console::put_on_screen(std::string_view text) {
-  for (const char c : text) put(c);
+  while (!text.empty()) {
+    if (column_ > width_) line_end();
+    // The characters up to the last column go to the screen together.
+    const auto room = static_cast<std::size_t>(width_ - column_ + 1);
+    const std::string_view run = text.substr(0, room);
+    dos_.screen_write(row_, column_, run);
+    column_ += static_cast<int>(run.size());
+    text.remove_prefix(run.size());
+  }
 }
 
 void Console::send(std::string_view text) {
@@ -63,12 +71,6 @@ void Console::send_gathered() {
   // call, and that must not send the same text again.
   const std::size_t size = std::exchange(gathered_size_, 0);
   dos_.stream_output({gathered_.data(), size});
-}
-
-void Console::put(char c) {
-  if (column_ > width_) line_end();
-  dos_.screen_put(row_, column_, c);
-  ++column_;
 }
 
 void Console::line_end() {

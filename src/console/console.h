@@ -92,7 +92,6 @@ class Console {
   }
   void start_output();
   void put_on_screen(std::string_view text);
-  void put(char c);
   // Stream text: gathered while there is room, else sent.
   void stream(std::string_view text) {
     if (!gathering_ || text.size() > gathered_.size() - gathered_size_) {

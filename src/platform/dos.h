@@ -212,6 +212,11 @@ class Dos {
   virtual ScreenInfo screen_info() = 0;
   // Puts a character at a cell; the screen's cursor does not move.
   virtual void screen_put(int row, int column, char c) = 0;
+  // Puts the characters at the cells of one row from `column` on, as
+  // `screen_put` would one by one: a run of them crosses to the host once.
+  virtual void screen_write(int row, int column, std::string_view text) {
+    for (const char c : text) screen_put(row, column++, c);
+  }
   // Scrolls rows top..bottom up by one; the bottom row becomes blank.
   virtual void screen_scroll_up(int top, int bottom) = 0;
   virtual void screen_set_cursor(int row, int column) = 0;

@@ -57,6 +57,9 @@ class ForwardingDos : public Dos {
   void stream_output(std::string_view text) override { target_.stream_output(text); }
   ScreenInfo screen_info() override { return target_.screen_info(); }
   void screen_put(int row, int column, char c) override { target_.screen_put(row, column, c); }
+  void screen_write(int row, int column, std::string_view text) override {
+    target_.screen_write(row, column, text);
+  }
   void screen_scroll_up(int top, int bottom) override { target_.screen_scroll_up(top, bottom); }
   void screen_set_cursor(int row, int column) override { target_.screen_set_cursor(row, column); }
   void screen_show_cursor(bool visible) override { target_.screen_show_cursor(visible); }

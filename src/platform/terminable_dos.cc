@@ -103,6 +103,11 @@ void TerminableDos::screen_put(int row, int column, char c) {
   ForwardingDos::screen_put(row, column, c);
 }
 
+void TerminableDos::screen_write(int row, int column, std::string_view text) {
+  act_on_termination();
+  ForwardingDos::screen_write(row, column, text);
+}
+
 void TerminableDos::screen_scroll_up(int top, int bottom) {
   act_on_termination();
   ForwardingDos::screen_scroll_up(top, bottom);

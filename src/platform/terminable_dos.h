@@ -40,6 +40,7 @@ class TerminableDos final : public ForwardingDos {
   void direct_console_output(char c) override;
   void stream_output(std::string_view text) override;
   void screen_put(int row, int column, char c) override;
+  void screen_write(int row, int column, std::string_view text) override;
   void screen_scroll_up(int top, int bottom) override;
   void screen_set_cursor(int row, int column) override;
   void screen_show_cursor(bool visible) override;

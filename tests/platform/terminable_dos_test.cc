@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CallCase{"StreamOutput", [](Dos& d) { d.stream_output("x"); }, true},
                     CallCase{"DirectOutput", [](Dos& d) { d.direct_console_output('x'); }, true},
                     CallCase{"ScreenPut", [](Dos& d) { d.screen_put(1, 1, 'x'); }, true},
+                    CallCase{"ScreenWrite", [](Dos& d) { d.screen_write(1, 1, "xy"); }, true},
                     CallCase{"ConsoleFlush", [](Dos& d) { d.console_flush(); }, true},
                     CallCase{"Pause", [](Dos& d) { d.pause(); }, true},
                     CallCase{"KeyRead", [](Dos& d) { d.flush_keyboard_and_read_key(); }, true},

@@ -66,6 +66,14 @@ class TerminalScreenTest : public testing::Test {
     });
   }
 
+  // Sets the screen up with the cursor in row 5 and hides the cursor.
+  void start_drawing(TerminalScreen& screen) {
+    std::thread terminal = terminal_answering("\x1b[5;1R");
+    screen.info();
+    terminal.join();
+    screen.show_cursor(false);
+  }
+
   int master_ = -1;
   int slave_ = -1;
   bool had_term_ = false;
@@ -93,10 +101,7 @@ TEST_F(TerminalScreenTest, WithoutAnAnswerTheCursorIsOnTheLastRow) {
 
 TEST_F(TerminalScreenTest, ChangesWaitForAFlushAndDirectOutputGoesAtOnce) {
   TerminalScreen screen(slave_);
-  std::thread terminal = terminal_answering("\x1b[5;1R");
-  screen.info();
-  terminal.join();
-  screen.show_cursor(false);
+  start_drawing(screen);
   screen.put(5, 1, 'O');
   screen.put(5, 2, 'K');
   EXPECT_EQ(sent(0), "");
@@ -108,6 +113,16 @@ TEST_F(TerminalScreenTest, ChangesWaitForAFlushAndDirectOutputGoesAtOnce) {
   screen.show_cursor(true);
   // The whole screen as scroll region for the size it has now.
   EXPECT_EQ(sent(1000), "\x1b[r\x1b[5;4H\x1b[?25h");
+}
+
+TEST_F(TerminalScreenTest, AWrittenRunIsDrawnAsItsCharactersPutOneByOne) {
+  TerminalScreen screen(slave_);
+  start_drawing(screen);
+  screen.write(5, 1, "OK");
+  screen.write(5, 99, "\xE1!");  // up to the last column
+  EXPECT_EQ(sent(0), "");
+  screen.flush();
+  EXPECT_EQ(sent(1000), "\x1b[1;29r\x1b[?25l\x1b[5;1HOK\x1b[5;99H\xC3\x9F!");
 }
 
 }  // namespace

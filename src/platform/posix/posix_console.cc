@@ -71,6 +71,10 @@ ScreenInfo PosixDos::screen_info() {
 
 void PosixDos::screen_put(int row, int column, char c) { screen_.put(row, column, c); }
 
+void PosixDos::screen_write(int row, int column, std::string_view text) {
+  screen_.write(row, column, text);
+}
+
 void PosixDos::screen_scroll_up(int top, int bottom) { screen_.scroll_up(top, bottom); }
 
 void PosixDos::screen_set_cursor(int row, int column) { screen_.set_cursor(row, column); }

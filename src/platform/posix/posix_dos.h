@@ -56,6 +56,7 @@ class PosixDos final : public Dos {
   void stream_output(std::string_view text) override;
   ScreenInfo screen_info() override;
   void screen_put(int row, int column, char c) override;
+  void screen_write(int row, int column, std::string_view text) override;
   void screen_scroll_up(int top, int bottom) override;
   void screen_set_cursor(int row, int column) override;
   void screen_show_cursor(bool visible) override;

@@ -43,6 +43,12 @@ void TerminalScreen::put(int row, int column, char c) {
   changed();
 }
 
+void TerminalScreen::write(int row, int column, std::string_view text) {
+  TerminalRenderer& screen = renderer();
+  for (const char c : text) screen.put(row, column++, c);
+  changed(static_cast<int>(text.size()));
+}
+
 void TerminalScreen::scroll_up(int top, int bottom) {
   renderer().scroll_up(top, bottom);
   changed();
@@ -80,8 +86,9 @@ void TerminalScreen::give_back_screen() {
   send();
 }
 
-void TerminalScreen::changed() {
-  if (--until_clock_check_ > 0) return;
+void TerminalScreen::changed(int count) {
+  until_clock_check_ -= count;
+  if (until_clock_check_ > 0) return;
   until_clock_check_ = changes_per_clock_check;
   if (std::chrono::steady_clock::now() - last_refresh_ >= refresh_interval) flush();
 }

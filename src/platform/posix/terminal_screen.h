@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string_view>
 
 #include "platform/dos.h"
 #include "platform/posix/terminal_renderer.h"
@@ -26,6 +27,8 @@ class TerminalScreen {
   bool can_draw();
   ScreenInfo info();
   void put(int row, int column, char c);
+  // The characters at the cells of `row` from `column` on.
+  void write(int row, int column, std::string_view text);
   void scroll_up(int top, int bottom);
   void set_cursor(int row, int column);
   // Showing the cursor again ends the program's use of the screen: the
@@ -48,7 +51,7 @@ class TerminalScreen {
  private:
   const TerminalEntry& entry();
   TerminalRenderer& renderer();
-  void changed();
+  void changed(int count = 1);
   void send();
 
   // The clock is read only every so many changes.
