@@ -17,11 +17,21 @@ class ProgressLine {
   void print_caption();
 
   // The percentage in columns 11 to 14 and the record counter's number text
-  // from column 17.
+  // from column 17. Once a record: inline.
   void update(std::int32_t percentage, std::string_view counter_text,
-              const CallSite& site = CallSite::current());
+              const CallSite& site = CallSite::current()) {
+    console_.gather();
+    console_.column_move(percentage_column, site);
+    console_.write_characters(percentage_text_.text_of(percentage));
+    console_.column_move(counter_column, site);
+    console_.write_text(counter_text);
+    console_.send_gathered();
+  }
 
  private:
+  static constexpr int percentage_column = 11;
+  static constexpr int counter_column = 17;
+
   Console& console_;
   PercentageText percentage_text_;
 };
