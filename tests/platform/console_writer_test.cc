@@ -51,17 +51,25 @@ TEST_F(ConsoleWriterTest, FullBufferGoesOutWithoutAFlush) {
 }
 
 // A refused write is given up, not repeated: console text that cannot go
-// out is lost, and the run goes on.
-TEST(ConsoleWriter, RefusedWriteIsDropped) {
-  const int read_only = ::open("/dev/null", O_RDONLY);
-  ASSERT_GE(read_only, 0);
+// out is lost, and what comes after it still goes out.
+TEST_F(ConsoleWriterTest, RefusedWriteIsDropped) {
+  const int refusing = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(refusing, 0);
   {
-    ConsoleWriter writer(read_only);
+    ConsoleWriter writer(refusing);
     writer.put("lost");
     writer.flush();
     writer.put_direct('x');
+    // The same descriptor, now one that takes bytes: nothing of the refused
+    // text is kept to be sent again.
+    ASSERT_EQ(::dup2(pipe_[1], refusing), refusing);
+    writer.flush();
+    EXPECT_EQ(arrived(), "");
+    writer.put("next");
+    writer.flush();
+    EXPECT_EQ(arrived(), "next");
   }
-  ::close(read_only);
+  ::close(refusing);
 }
 
 }  // namespace

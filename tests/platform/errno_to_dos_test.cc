@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
+
+#include "errors/dos_failure.h"
+#include "errors/run_error.h"
 
 namespace quillmar::posix {
 namespace {
@@ -51,10 +55,75 @@ TEST(ErrnoToDos, HostErrorsBecomeTheDosConditions) {
       {EEXIST, HostCall::create, DosError::file_exists},
       {ENOSYS, HostCall::open, DosError::invalid_function},
       {EXDEV, HostCall::remove, DosError::access_denied},
+      {ELOOP, HostCall::look_up, DosError::access_denied},
+      {ENOTEMPTY, HostCall::remove, DosError::access_denied},
+      {EBUSY, HostCall::remove, DosError::access_denied},
+      {EFBIG, HostCall::create, DosError::cannot_make_entry},
+      {EFBIG, HostCall::close, DosError::write_fault},
+      {EOPNOTSUPP, HostCall::open, DosError::invalid_function},
+      {EFAULT, HostCall::read, DosError::invalid_function},
+      {ENOENT, HostCall::look_up, DosError::file_not_found},
+      {ENOMEM, HostCall::list, DosError::insufficient_memory},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(errno_to_dos(c.host_error, c.call), c.dos)
         << "errno " << c.host_error << " call " << static_cast<int>(c.call);
+  }
+}
+
+// The README's table of device failures: each host error it names ends the
+// run with that report, whatever the operation.
+TEST(ErrnoToDos, DeviceFailuresOfTheReadme) {
+  struct Row {
+    int host_error;
+    std::uint8_t report;
+  };
+  const Row rows[] = {
+      {EROFS, error::permission_denied},   {ENXIO, error::device_unavailable},
+      {ENODEV, error::device_unavailable}, {ENOMEDIUM, error::disk_not_ready},
+      {ETIMEDOUT, error::disk_not_ready},  {EMEDIUMTYPE, error::disk_media_error},
+      {EPIPE, error::device_fault},        {EBADMSG, error::device_io_error},
+      {EUCLEAN, error::device_io_error},   {EIO, error::device_io_error},
+      {ESTALE, error::device_io_error},    {EREMOTEIO, error::device_io_error},
+      {ENOLINK, error::device_io_error},   {ECOMM, error::device_io_error},
+      {ENOTCONN, error::device_io_error},
+  };
+  const HostCall every_call[] = {HostCall::look_up, HostCall::list,   HostCall::open,
+                                 HostCall::create,  HostCall::remove, HostCall::read,
+                                 HostCall::write,   HostCall::seek,   HostCall::close};
+  for (const Row& row : rows) {
+    for (const HostCall call : every_call) {
+      const DosError dos = errno_to_dos(row.host_error, call);
+      EXPECT_TRUE(is_device_level(dos)) << "errno " << row.host_error;
+      EXPECT_EQ(device_level_error(dos), row.report) << "errno " << row.host_error;
+    }
+  }
+  // A full disk outside a write and a create: the bytes a close cannot keep.
+  for (const int full : {ENOSPC, EDQUOT, EFBIG}) {
+    for (const HostCall call : {HostCall::close, HostCall::read, HostCall::seek}) {
+      EXPECT_EQ(device_level_error(errno_to_dos(full, call)), error::device_fault) << full;
+    }
+    EXPECT_FALSE(is_device_level(errno_to_dos(full, HostCall::create))) << full;
+  }
+}
+
+// The README's other host errors, before the program's own rules: no room
+// for an entry, no memory, a link loop, a sharing or lock violation, a
+// refused position, a plain refusal.
+TEST(ErrnoToDos, OtherHostErrorsOfTheReadme) {
+  EXPECT_EQ(errno_to_dos(ENOSPC, HostCall::create), DosError::cannot_make_entry);
+  EXPECT_EQ(errno_to_dos(EDQUOT, HostCall::create), DosError::cannot_make_entry);
+  EXPECT_EQ(errno_to_dos(ENOMEM, HostCall::open), DosError::insufficient_memory);
+  EXPECT_EQ(errno_to_dos(ENOMEM, HostCall::look_up), DosError::insufficient_memory);
+  EXPECT_EQ(errno_to_dos(ELOOP, HostCall::open), DosError::access_denied);
+  EXPECT_EQ(errno_to_dos(ELOOP, HostCall::list), DosError::access_denied);
+  EXPECT_EQ(errno_to_dos(ETXTBSY, HostCall::open), DosError::sharing_violation);
+  EXPECT_EQ(errno_to_dos(EAGAIN, HostCall::open), DosError::lock_violation);
+  for (const int refused_position : {EINVAL, ESPIPE, EOVERFLOW}) {
+    EXPECT_EQ(errno_to_dos(refused_position, HostCall::seek), DosError::invalid_function);
+  }
+  for (const int refusal : {EACCES, EPERM, EISDIR, EXDEV, ENOTEMPTY, EBUSY}) {
+    EXPECT_EQ(errno_to_dos(refusal, HostCall::open), DosError::access_denied) << refusal;
   }
 }
 
