@@ -364,12 +364,14 @@ TEST_F(HostFiles, SearchOnlyDirectoriesLeadToTheList) {
   ASSERT_EQ(chmod(gfiles.c_str(), 0711), 0);
   ASSERT_EQ(chmod((gfiles / "user.lst").c_str(), 0644), 0);
   ASSERT_EQ(chmod(work.path().c_str(), 0777), 0);
-  // Root may list any directory; the case needs a user who may not.
+  // Root may list any directory; the case needs a user who may not. That
+  // user may not reach the build tree either: the program runs from a copy.
   const std::string as_user = geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup "
                                                "--clear-groups "
                                              : "";
   const ShellResult result =
-      run_shell(work.path(), "exec " + as_user + "\"$QUILLMAR\" '" + board.argument() + "GFILES/'");
+      run_shell(work.path(), "cp \"$QUILLMAR\" ./quillmar && exec " + as_user + "./quillmar '" +
+                                 board.argument() + "GFILES/'");
   EXPECT_EQ(result.exit_status, 0) << result.output;
   EXPECT_EQ(read_file(report_path()), listing(2));
 }
