@@ -56,7 +56,11 @@ void Console::put_on_screen(std::string_view text) {
 
 void Console::send(std::string_view text) {
   send_gathered();
-  dos_.stream_output(text);
+  if (text.size() <= gathered_.size()) {
+    stream(text);
+  } else {
+    dos_.stream_output(text);
+  }
 }
 
 void Console::flush() {
@@ -65,7 +69,6 @@ void Console::flush() {
 }
 
 void Console::send_gathered() {
-  gathering_ = false;
   if (gathered_size_ == 0) return;
   // Emptied first: the platform may run the end of the run from inside this
   // call, and that must not send the same text again.

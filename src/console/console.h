@@ -73,13 +73,6 @@ class Console {
   // At the end of the run: the screen's cursor shown again at ours.
   void give_back();
 
-  // Stream text written from `gather` on is held here and goes to the
-  // platform in one piece at `send_gathered`: an update made of a few short
-  // pieces then crosses once. A failure in between leaves it for the next
-  // flush, which every report and every end of the run begins with.
-  void gather() { gathering_ = true; }
-  void send_gathered();
-
  private:
   void fit(std::size_t length) {
     const int c = column();
@@ -92,16 +85,21 @@ class Console {
   }
   void start_output();
   void put_on_screen(std::string_view text);
-  // Stream text: gathered while there is room, else sent.
+  // Stream text is gathered here and crosses to the platform when the room
+  // is full and at every flush: the progress updates of a few records cross
+  // as one piece. The platform reads its clock only every few hundred
+  // characters, so this adds little to how long text may wait.
   void stream(std::string_view text) {
-    if (!gathering_ || text.size() > gathered_.size() - gathered_size_) {
+    if (text.size() > gathered_.size() - gathered_size_) {
       send(text);
       return;
     }
     std::copy(text.begin(), text.end(), gathered_.begin() + gathered_size_);
     gathered_size_ += text.size();
   }
+  // What is gathered, then `text`, kept for later when it has room.
   void send(std::string_view text);
+  void send_gathered();
   // What is gathered here, then everything the platform gathered, goes out.
   void flush();
 
@@ -114,8 +112,8 @@ class Console {
   int stream_column_ = 1;
   bool started_ = false;
   bool scroll_at_start_ = false;
-  bool gathering_ = false;
-  // Room for a progress update with a percentage of any width.
+  // Room for a few progress updates; more than one with a percentage of
+  // any width.
   std::array<char, 64> gathered_{};
   std::size_t gathered_size_ = 0;
 };

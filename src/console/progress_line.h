@@ -20,12 +20,10 @@ class ProgressLine {
   // from column 17. Once a record: inline.
   void update(std::int32_t percentage, std::string_view counter_text,
               const CallSite& site = CallSite::current()) {
-    console_.gather();
     console_.column_move(percentage_column, site);
     console_.write_characters(percentage_text_.text_of(percentage));
     console_.column_move(counter_column, site);
     console_.write_text(counter_text);
-    console_.send_gathered();
   }
 
  private:

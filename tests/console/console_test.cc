@@ -152,6 +152,7 @@ TEST(StreamConsoleTest, ANarrowTerminalCountsAsFortyColumns) {
   ProgressLine progress(console);
   progress.print_caption();
   progress.update(100, number_text(1.0f));  // moves to columns 11 and 17
+  console.give_back();
   EXPECT_EQ(dos.stream_bytes(), "Reading :      - 100% 1 ");
 }
 
@@ -161,6 +162,7 @@ TEST(StreamConsoleTest, ManyRecordsBreakOnlyBeforeACounterThatWouldNotFit) {
   ProgressLine progress(console);
   progress.print_caption();
   for (int i = 1; i <= 40; ++i) progress.update(0, number_text(static_cast<float>(i)));
+  console.give_back();
   // The percentages are never fit-checked: the first line runs on to column
   // 84, and the counter after it starts the next.
   EXPECT_EQ(
@@ -183,33 +185,32 @@ class StreamPieces final : public ForwardingDos {
   unsigned count = 0;
 };
 
-TEST(StreamConsoleTest, AProgressUpdateReachesThePlatformInOnePiece) {
+TEST(StreamConsoleTest, StreamTextCrossesThePlatformInPiecesOfAFewUpdates) {
   FakeDos fake;
   StreamPieces dos(fake);
   Console console(dos);
   ProgressLine progress(console);
   progress.print_caption();
-  console.write_text(std::string(58, '.'));  // the counter after it no longer fits
-  dos.count = 0;
-  progress.update(7, " 1 ");
-  EXPECT_EQ(dos.count, 1u);
-  progress.update(100, " 12345 ");  // after a line end: fits
-  EXPECT_EQ(dos.count, 2u);
-  console.give_back();
-  EXPECT_EQ(fake.stdout_bytes(),
-            "Reading :      - " + std::string(58, '.') + "  7%\r\n 1 100% 12345 ");
+  for (int i = 1; i <= 30; ++i) progress.update(i, number_text(static_cast<float>(i)));
+  const Bytes sent = fake.stream_bytes();
+  EXPECT_LT(dos.count, 10u);  // 30 updates of 8 to 10 bytes, in pieces of up to 64
+  console.give_back();        // the rest goes at the flush
+  const Bytes all = fake.stream_bytes();
+  EXPECT_TRUE(all.starts_with(sent));
+  EXPECT_TRUE(all.starts_with("Reading :      -   1% 1   2% 2 "));
+  EXPECT_TRUE(all.ends_with(" 30 "));
 }
 
-TEST(StreamConsoleTest, TextGatheredWhenAFailureComesGoesOutBeforeTheReport) {
+TEST(StreamConsoleTest, GatheredTextGoesOutBeforeDirectOutput) {
   FakeDos dos;
   Console console(dos);
-  console.gather();
   console.write_characters(" 50%");
-  console.hand_over_cursor();  // what the failure path does first
+  console.hand_over_cursor();  // what a report does first
   dos.direct_console_output('!');
-  EXPECT_EQ(dos.stdout_bytes(), " 50%!");
-  console.write_text("after");  // no longer gathered
-  EXPECT_EQ(dos.stream_bytes(), " 50%after");
+  console.bell();
+  EXPECT_EQ(dos.stdout_bytes(), " 50%!\a");
+  console.write_line(std::string(100, 'x'));  // more than the gathering holds
+  EXPECT_EQ(dos.stream_bytes(), " 50%\r\n" + std::string(100, 'x'));
 }
 
 }  // namespace
