@@ -37,6 +37,8 @@ struct OpenFile {
   FileIdentity identity;
   FileIdentity directory;
   std::string entry;
+  // Where MeasuredFiles keeps this file's measure, once it has one.
+  std::optional<std::size_t> measure;
 };
 
 class HandleTable {

@@ -18,7 +18,7 @@ namespace quillmar::posix {
 class MeasuredFiles {
  public:
   // Notes that `file` measured `length` bytes.
-  void note(const OpenFile& file, std::uint32_t length);
+  void note(OpenFile& file, std::uint32_t length);
   // Whether the entry `entry` of `directory`, found as `now`, may be deleted:
   // an entry never measured may; a measured one only while it is still the
   // file measured there, with the length measured.
