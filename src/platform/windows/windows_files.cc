@@ -177,20 +177,32 @@ DosError WindowsDos::remove(std::string_view name) {
     return refuse(refused);
   }
   // A file measured under this name is deleted only while it is still that
-  // file, with the length measured.
+  // file, with the length measured; the handle that was checked is the one
+  // the deletion goes through.
   const std::wstring path = host.value.path();
   const auto measured =
       std::ranges::find_if(measures_, [&](const Measure& m) { return m.path == path; });
   if (measured != measures_.end()) {
-    const windows::OwnedHandle now(::CreateFileW(
-        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const windows::OwnedHandle now(
+        ::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!now.valid()) {
+      return refuse(windows::win32_error_to_dos(::GetLastError(), HostCall::remove));
+    }
     windows::FileIdentity identity;
     std::uint64_t length = 0;
-    if (!now.valid() || !identify(now.get(), identity, length) || identity != measured->file ||
+    if (!identify(now.get(), identity, length) || identity != measured->file ||
         length != measured->length) {
       return refuse(DosError::access_denied);
     }
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    if (!::SetFileInformationByHandle(now.get(), FileDispositionInfo, &disposition,
+                                      sizeof disposition)) {
+      return refuse(windows::win32_error_to_dos(::GetLastError(), HostCall::remove));
+    }
+    return DosError::none;
   }
   if (!::DeleteFileW(path.c_str())) {
     return refuse(windows::win32_error_to_dos(::GetLastError(), HostCall::remove));
