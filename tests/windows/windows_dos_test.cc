@@ -6,11 +6,13 @@
 #include <windows.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/dos_wildcard.h"
-#include "platform/windows/native_handle.h"
+#include "platform/windows/wide_text.h"
+#include "windows/child_process.h"
+#include "windows/small_disk.h"
 #include "windows/windows_directory.h"
 
 namespace quillmar::test {
@@ -19,63 +21,14 @@ namespace {
 // A second process that holds a file (hold_file.cc) until it goes.
 class HeldFile {
  public:
-  HeldFile(const std::wstring& how, const std::filesystem::path& file) {
-    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE their_input = nullptr;
-    HANDLE their_output = nullptr;
-    HANDLE our_input = nullptr;
-    HANDLE our_output = nullptr;
-    if (!::CreatePipe(&their_input, &our_output, &inherited, 0) ||
-        !::CreatePipe(&our_input, &their_output, &inherited, 0)) {
-      throw std::runtime_error("CreatePipe");
-    }
-    to_child_ = windows::OwnedHandle(our_output);
-    from_child_ = windows::OwnedHandle(our_input);
-    const windows::OwnedHandle input(their_input);
-    const windows::OwnedHandle output(their_output);
-    ::SetHandleInformation(our_output, HANDLE_FLAG_INHERIT, 0);
-    ::SetHandleInformation(our_input, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = their_input;
-    startup.hStdOutput = their_output;
-    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
-    std::wstring command =
-        L"\"" + helper().wstring() + L"\" " + how + L" \"" + file.wstring() + L"\"";
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                          &startup, &process)) {
-      throw std::runtime_error("CreateProcessW");
-    }
-    process_ = windows::OwnedHandle(process.hProcess);
-    ::CloseHandle(process.hThread);
-  }
-  HeldFile(const HeldFile&) = delete;
-  HeldFile& operator=(const HeldFile&) = delete;
-  ~HeldFile() {
-    to_child_.close();
-    ::WaitForSingleObject(process_.get(), 10000);
-  }
+  HeldFile(const std::wstring& how, const std::filesystem::path& file)
+      : holder_(sibling_program(L"" QUILLMAR_HOLD_FILE), {how, file.wstring()}) {}
 
   // True once the helper says it holds the file.
-  bool held() {
-    std::array<char, 4> said{};
-    DWORD got = 0;
-    return ::ReadFile(from_child_.get(), said.data(), said.size(), &got, nullptr) && got == 4 &&
-           std::string_view(said.data(), 4) == "held";
-  }
+  bool held() { return holder_.read(4) == "held"; }
 
  private:
-  static std::filesystem::path helper() {
-    std::wstring self(MAX_PATH, L'\0');
-    self.resize(::GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
-    return std::filesystem::path(self).parent_path() / QUILLMAR_HOLD_FILE;
-  }
-
-  windows::OwnedHandle to_child_;
-  windows::OwnedHandle from_child_;
-  windows::OwnedHandle process_;
+  ChildProcess holder_;
 };
 
 class WindowsDosTest : public ::testing::Test {
@@ -167,6 +120,26 @@ TEST_F(WindowsDosTest, CurrentDirectoryLeadsBackToTheWorkingDirectory) {
   directory_.make_file("HERE.TXT", "here");
   const auto opened = dos_.open(drive + ":\\" + current.value + "\\HERE.TXT", Access::read_only);
   EXPECT_EQ(opened.error, DosError::none) << current.value;
+}
+
+// A full disk ends a write short, and the next write writes nothing; neither
+// is an error.
+TEST_F(WindowsDosTest, FullDiskEndsAWriteShort) {
+  const std::filesystem::path disk = small_disk("platform");
+  if (disk.empty()) GTEST_SKIP() << "no small disk (mounting one needs root)";
+  const std::string name = windows::cp437_from_wide((disk / L"FULL.BIN").wstring());
+  const auto created = dos_.create(name);
+  ASSERT_EQ(created.error, DosError::none) << name;
+  const std::string bytes(100 * 1024, 'x');
+  const auto first = dos_.write(created.value, bytes);
+  EXPECT_EQ(first.error, DosError::none);
+  EXPECT_GT(first.value, 0u);
+  EXPECT_LT(first.value, bytes.size());
+  const auto second = dos_.write(created.value, bytes);
+  EXPECT_EQ(second.error, DosError::none);
+  EXPECT_EQ(second.value, 0u);
+  EXPECT_EQ(dos_.file_length(created.value).value, first.value);
+  EXPECT_EQ(dos_.close(created.value), DosError::none);
 }
 
 }  // namespace

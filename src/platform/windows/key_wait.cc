@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <array>
+
 #include "platform/windows/native_handle.h"
+#include "platform/windows/process_state.h"
 
 namespace quillmar::windows {
 
@@ -23,7 +26,14 @@ void read_fresh_key() {
                                                            ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
   // Keys typed before now, during the pause included, do not count.
   ::FlushConsoleInputBuffer(input);
+  // A termination requested meanwhile ends the wait; the platform acts on it
+  // at its next call.
+  const std::array<HANDLE, 2> awaited{input, termination_event()};
   for (;;) {
+    if (::WaitForMultipleObjects(awaited.size(), awaited.data(), FALSE, INFINITE) !=
+        WAIT_OBJECT_0) {
+      break;
+    }
     INPUT_RECORD record{};
     DWORD got = 0;
     if (!::ReadConsoleInputW(input, &record, 1, &got)) break;

@@ -16,16 +16,17 @@ constexpr UINT low_level_fault_status = 255;
 // Windows ends a process some 5 seconds after a close event; the handler
 // waits a little less for the program's own end.
 constexpr DWORD close_wait_ms = 4500;
-// Stack kept for the filter when the thread's own is used up.
-constexpr ULONG fault_stack_guarantee = 64 * 1024;
+// The reporter's stack: the program's closing runs on it.
+constexpr SIZE_T fault_reporter_stack = 256 * 1024;
 
 std::atomic<UINT> pending_status{0};
 HANDLE requested_event = nullptr;
 bool taken_over = false;
 bool input_mode_changed = false;
 DWORD found_input_mode = 0;
-LPTOP_LEVEL_EXCEPTION_FILTER found_filter = nullptr;
+void* fault_handler = nullptr;
 std::atomic<bool> fault_closing_started{false};
+HANDLE fault_event = nullptr;
 FaultClosing fault_closing = nullptr;
 void* fault_closing_context = nullptr;
 
@@ -45,6 +46,8 @@ constexpr std::array<LowLevelFault, 4> low_level_faults{{
     {EXCEPTION_ILLEGAL_INSTRUCTION, "R6002", "- floating point not loaded"},
     {EXCEPTION_INT_DIVIDE_BY_ZERO, "R6003", "- integer divide by 0"},
 }};
+
+std::atomic<const LowLevelFault*> reported_fault{nullptr};
 
 // One character at a time, as every report is written.
 void write_direct(std::string_view text) {
@@ -75,12 +78,11 @@ BOOL WINAPI on_console_control(DWORD event) {
   }
 }
 
-LONG WINAPI on_fault(EXCEPTION_POINTERS* exception) {
-  const DWORD code = exception->ExceptionRecord->ExceptionCode;
-  const auto* fault = std::ranges::find(low_level_faults, code, &LowLevelFault::code);
-  if (fault == low_level_faults.end()) {
-    return found_filter != nullptr ? found_filter(exception) : EXCEPTION_CONTINUE_SEARCH;
-  }
+// The fault reported, on the reporter's own stack: the faulting thread's
+// may be used up.
+DWORD WINAPI report_fault(void*) {
+  ::WaitForSingleObject(fault_event, INFINITE);
+  const LowLevelFault* fault = reported_fault.load();
   // The program's closing comes first: it sends the console text still
   // gathered and gives the screen back, so the report follows everything
   // written before the fault.
@@ -97,14 +99,31 @@ LONG WINAPI on_fault(EXCEPTION_POINTERS* exception) {
   ::ExitProcess(low_level_fault_status);
 }
 
+// On the faulting thread, with as little stack as it takes: the reporter
+// takes over, and this thread waits for the end. A vectored handler, since
+// after a stack overflow no later handler may get to run.
+LONG WINAPI on_fault(EXCEPTION_POINTERS* exception) {
+  const DWORD code = exception->ExceptionRecord->ExceptionCode;
+  const auto* fault = std::ranges::find(low_level_faults, code, &LowLevelFault::code);
+  if (fault == low_level_faults.end() || fault_event == nullptr) return EXCEPTION_CONTINUE_SEARCH;
+  reported_fault.store(fault);
+  ::SetEvent(fault_event);
+  ::Sleep(INFINITE);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
 }  // namespace
 
 void take_over_process_state() {
   if (taken_over) return;
   if (requested_event == nullptr) requested_event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ULONG guarantee = fault_stack_guarantee;
-  ::SetThreadStackGuarantee(&guarantee);
-  found_filter = ::SetUnhandledExceptionFilter(on_fault);
+  if (fault_event == nullptr) {
+    fault_event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE reporter = ::CreateThread(nullptr, fault_reporter_stack, report_fault, nullptr,
+                                           STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (reporter != nullptr) ::CloseHandle(reporter);
+  }
+  fault_handler = ::AddVectoredExceptionHandler(1, on_fault);
   ::SetConsoleCtrlHandler(on_console_control, TRUE);
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   if (input != nullptr && ::GetConsoleMode(input, &found_input_mode)) {
@@ -122,7 +141,8 @@ void give_back_process_state() {
     ::SetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), found_input_mode);
     input_mode_changed = false;
   }
-  ::SetUnhandledExceptionFilter(found_filter);
+  if (fault_handler != nullptr) ::RemoveVectoredExceptionHandler(fault_handler);
+  fault_handler = nullptr;
   // The handler stays while a termination is on its way: it keeps the
   // event's thread waiting for the end below.
   if (pending_status.load() == 0) ::SetConsoleCtrlHandler(on_console_control, FALSE);

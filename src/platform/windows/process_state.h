@@ -1,7 +1,7 @@
 // What a run takes over from the host while it lasts, and the console
 // events and faults by which the host ends it.
 //
-// Console control handlers, the unhandled-exception filter and the console
+// Console control handlers, exception handlers and the console
 // input mode belong to the whole process, so this state is the process's own
 // and kept here once.
 #pragma once
@@ -19,11 +19,12 @@ namespace quillmar::windows {
 //   waits, within the time Windows allows.
 // - An access violation or stack overflow, an illegal instruction and an
 //   integer division by zero end the run with a low-level-fault report and
-//   exit status 255.
+//   exit status 255, made by a thread of its own: the faulting thread's
+//   stack may be used up.
 void take_over_process_state();
 
-// Puts back the console input mode, the handler and the filter found at the
-// take-over. Safe to call twice, and without a take-over.
+// Puts back the console input mode found at the take-over and removes the
+// handlers. Safe to call twice, and without a take-over.
 void give_back_process_state();
 
 bool termination_requested();
@@ -38,7 +39,7 @@ NativeHandle termination_event();
 [[noreturn]] void end_for_termination();
 
 // What the program closes after a fault, before the report: run from the
-// exception filter, once. Null for nothing.
+// fault's reporter, once. Null for nothing.
 using FaultClosing = void (*)(void* context);
 void set_fault_closing(FaultClosing closing, void* context);
 

@@ -1,0 +1,51 @@
+// Runs of quillmar.exe that only the Windows tests can make: on a disk that
+// fills up.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/records.h"
+#include "windows/child_process.h"
+#include "windows/small_disk.h"
+#include "windows/windows_directory.h"
+
+namespace quillmar::test {
+namespace {
+
+// Converts the list in `board` with `working` as the current directory.
+std::string convert(const WindowsDirectory& board, const std::filesystem::path& working,
+                    unsigned long& status) {
+  ChildProcess run(sibling_program(L"" QUILLMAR_PROGRAM), {board.path().wstring() + L"\\"},
+                   working);
+  std::string output;
+  status = run.finish(output);
+  return output;
+}
+
+TEST(FullDiskRun, KeepsTheBlocksThatReachedIt) {
+  const std::filesystem::path disk = small_disk("program");
+  if (disk.empty()) GTEST_SKIP() << "no small disk (mounting one needs root)";
+  WindowsDirectory board;
+  std::string list;
+  for (int i = 0; i < 600; ++i) list += record("ANN " + std::to_string(i), "S", "C", "Z");
+  board.make_file("USER.LST", list);
+  WindowsDirectory elsewhere;
+  unsigned long status = 0;
+  convert(board, elsewhere.path(), status);
+  ASSERT_EQ(status, 0u);
+  const std::string listing = elsewhere.read_file("USERLIST.TXT").value_or("");
+  ASSERT_GT(listing.size(), 100u * 1024);
+
+  const std::string output = convert(board, disk, status);
+  EXPECT_EQ(status, 61u);
+  EXPECT_NE(output.find("\r\nDisk full in module QUILLMAR at address "), std::string::npos)
+      << output;
+  std::ifstream in(disk / "USERLIST.TXT", std::ios::binary);
+  const std::string kept(std::istreambuf_iterator<char>(in), {});
+  EXPECT_GT(kept.size(), 0u);
+  EXPECT_EQ(kept.size() % 512, 0u);
+  EXPECT_EQ(kept, listing.substr(0, kept.size()));
+}
+
+}  // namespace
+}  // namespace quillmar::test
