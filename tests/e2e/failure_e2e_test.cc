@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/stack_overflow.h"
 #include "e2e/program_run.h"
 #include "e2e/terminal_session.h"
 #include "platform/posix/posix_dos.h"
@@ -226,17 +227,6 @@ struct FaultCase {
   friend void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
 };
 
-// Called through a pointer the compiler cannot see through, and with its
-// frame still in use after the call, so that no optimisation turns the
-// recursion into a loop.
-int overflow_the_stack(int depth);
-int (*volatile recurse)(int) = overflow_the_stack;
-int overflow_the_stack(int depth) {
-  volatile char frame[1024];
-  frame[depth % 1024] = 1;
-  return recurse(depth + 1) + frame[0];
-}
-
 class LowLevelFault : public testing::TestWithParam<FaultCase> {};
 
 // The program's closing (which sends the console text still gathered and
@@ -277,7 +267,7 @@ TEST_P(LowLevelFault, ClosesThenReportsAndEndsWith255) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, LowLevelFault,
-    testing::Values(FaultCase{"StackOverflow", [] { overflow_the_stack(1); },
+    testing::Values(FaultCase{"StackOverflow", [] { test::overflow_the_stack(1); },
                               "\r\nrun-time error R6000\r\n- stack overflow\r\n"},
                     FaultCase{"DivideTrap", [] { raise(SIGFPE); },
                               "\r\nrun-time error R6003\r\n- integer divide by 0\r\n"},

@@ -6,22 +6,12 @@
 
 #include <string_view>
 
+#include "common/stack_overflow.h"
 #include "platform/terminable_dos.h"
 #include "platform/windows/console_termination.h"
 #include "platform/windows/windows_dos.h"
 
 namespace {
-
-// Called through a pointer the compiler cannot see through, and with its
-// frame still in use after the call, so that no optimisation turns the
-// recursion into a loop.
-int overflow_the_stack(int depth);
-int (*volatile recurse)(int) = overflow_the_stack;
-int overflow_the_stack(int depth) {
-  volatile char frame[1024];
-  frame[depth % 1024] = 1;
-  return recurse(depth + 1) + frame[0];
-}
 
 volatile int dividend = 7;
 volatile int zero = 0;
@@ -39,7 +29,7 @@ int wmain(int argc, wchar_t** argv) {
     ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), "closed\r\n", 8, &written, nullptr);
   });
   const std::wstring_view fault = argv[1];
-  if (fault == L"stack") return overflow_the_stack(1);
+  if (fault == L"stack") return quillmar::test::overflow_the_stack(1);
   if (fault == L"divide") return dividend / zero;
   if (fault == L"illegal") __builtin_trap();
   return 2;
