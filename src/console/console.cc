@@ -98,11 +98,13 @@ void Console::bell() {
 }
 
 void Console::hand_over_cursor() {
+  handed_over_ = true;
   if (mode_ == Mode::screen) dos_.screen_set_cursor(row_, std::min(column_, width_));
   flush();
 }
 
 void Console::take_back_cursor() {
+  handed_over_ = false;
   if (mode_ == Mode::stream) {
     // Direct output ends every report with a line end.
     stream_column_ = 1;
@@ -114,6 +116,9 @@ void Console::take_back_cursor() {
 }
 
 void Console::give_back() {
+  // Ended while direct output had the cursor (from outside, during a
+  // report or the key wait): the screen's cursor stays where it left it.
+  if (handed_over_) take_back_cursor();
   if (mode_ == Mode::screen && started_) {
     dos_.screen_set_cursor(row_, std::min(column_, width_));
     dos_.screen_show_cursor(true);

@@ -109,6 +109,8 @@ class Console {
   int rows_;
   int row_;
   int column_;
+  // Between hand_over_cursor and take_back_cursor.
+  bool handed_over_ = false;
   int stream_column_ = 1;
   bool started_ = false;
   bool scroll_at_start_ = false;

@@ -1,4 +1,5 @@
 // Quillmar: turns a board's USER.LST into the text listing USERLIST.TXT.
+#include "driver/memory_reserve.h"
 #include "driver/run.h"
 #include "platform/terminable_dos.h"
 #if defined(_WIN32)
@@ -18,7 +19,8 @@ int main() {
 }
 #else
 int main(int argc, char** argv) {
-  quillmar::PosixDos host(argc, argv);
+  quillmar::set_memory_reserve_aside();
+  quillmar::posix::PosixDos host(argc, argv);
   quillmar::posix::SignalTermination termination;
   quillmar::TerminableDos dos(host, termination);
   return quillmar::run(dos);

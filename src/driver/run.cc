@@ -14,7 +14,40 @@
 namespace quillmar {
 
 namespace {
+
 constexpr int start_up_failure_status = 1;
+
+// The run with the state taken over. The console is built inside the catch:
+// building it takes memory (a screen's model), and running out of it is a
+// failure like any other.
+int run_taken_over(Dos& dos, bool both_console) {
+  Channels channels;
+  std::optional<Console> console;
+  std::optional<RunFailure> last;
+  try {
+    console.emplace(dos);
+    dos.set_termination_hook([&] { end_run_from_outside(dos, *console, channels); });
+    convert(dos, *console, channels);
+  } catch (const RunFailure& failure) {
+    last = failure;
+  } catch (const std::bad_alloc&) {
+    last = RunFailure(error::out_of_string_space, CallSite::current());
+  } catch (const std::exception&) {
+    // Nothing of the program throws anything else: its own state is broken.
+    last = RunFailure(error::internal_failure, CallSite::current());
+  }
+  if (!console) {
+    // Nothing is open and nothing was shown yet.
+    write_run_failure_report(dos, *last, dos.load_segment());
+    dos.give_back_state();
+    return exit_status(last);
+  }
+  if (last) report_failure(dos, *console, *last);
+  const int status = end_run(dos, *console, channels, both_console, last);
+  dos.set_termination_hook({});
+  return status;
+}
+
 }  // namespace
 
 int run(Dos& dos) {
@@ -26,25 +59,16 @@ int run(Dos& dos) {
   }
   const bool both_console = both_handles_are_console(dos);
   dos.take_over_state();
-
-  Console console(dos);
-  Channels channels;
-  dos.set_termination_hook([&] { end_run_from_outside(dos, console, channels); });
-  std::optional<RunFailure> last;
   try {
-    convert(dos, console, channels);
-  } catch (const RunFailure& failure) {
-    last = failure;
+    return run_taken_over(dos, both_console);
   } catch (const std::bad_alloc&) {
-    last = RunFailure(error::out_of_string_space, CallSite::current());
-  } catch (const std::exception&) {
-    // Nothing of the program throws anything else: its own state is broken.
-    last = RunFailure(error::internal_failure, CallSite::current());
+    // Out of memory at the end of the run itself: reported all the same.
+    dos.set_termination_hook({});
+    const RunFailure failure(error::out_of_string_space, CallSite::current());
+    write_run_failure_report(dos, failure, dos.load_segment());
+    dos.give_back_state();
+    return exit_status(failure);
   }
-  if (last) report_failure(dos, console, *last);
-  const int status = end_run(dos, console, channels, both_console, last);
-  dos.set_termination_hook({});
-  return status;
 }
 
 }  // namespace quillmar

@@ -30,33 +30,9 @@
 namespace quillmar::e2e {
 namespace {
 
+using posix::PosixDos;
+
 namespace fs = std::filesystem;
-
-// The host calls a run waits in: a write that the reader holds up, and the
-// wait for a key (or for the termination that ends it): a poll of one
-// descriptor, where the pause before it polls none.
-const std::string write_call = std::to_string(SYS_write);
-const std::string key_wait_call = std::to_string(SYS_ppoll) + " 1";
-
-// The host call a process is blocked in, by its number, and for a poll the
-// number of descriptors polled, as the kernel shows them.
-std::string blocked_call(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-  std::string call;
-  std::string first;
-  std::string second;
-  in >> call >> first >> second;
-  if (call == std::to_string(SYS_ppoll))
-    call += " " + std::to_string(std::stoul(second, nullptr, 16));
-  return call;
-}
-
-char process_state_letter(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  const std::size_t end = text.rfind(')');
-  return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
-}
 
 void make_user_list(const fs::path& path, int records) {
   const std::string command = std::string(QUILLMAR_GENERATOR) + " --records " +
@@ -72,6 +48,9 @@ std::string failure_location(const std::string& output) {
 }
 
 class FailureRun : public testing::Test {
+ public:
+  std::string missing_directory() const { return board.argument() + "MISSING/"; }
+
  protected:
   fs::path list_path() const { return board.path() / "USER.LST"; }
   fs::path report_path() const { return work.path() / "USERLIST.TXT"; }
@@ -117,28 +96,39 @@ TEST_F(FailureRun, SameOperationShowsTheSameOffsetInEveryRun) {
 
 constexpr tcflag_t run_local_modes = ECHO | ICANON | ISIG;
 
+// A script for a terminal session that runs the program on a directory that
+// does not exist, so that it waits for a key after its report: `before_run`
+// first (after the settings found are saved in "before"), `after_run` once
+// it ended or stopped; then its status goes to "status", the settings to
+// "after".
+std::string failing_run_script(const FailureRun& run, const std::string& before_run,
+                               const std::string& after_run = "") {
+  return "stty -g > before\n" + before_run + "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' '" +
+         std::string(QUILLMAR_EXECUTABLE) + "' '" + run.missing_directory() + "'\n" + after_run +
+         "echo $? > status.new\n"
+         "stty -g > after\n"
+         "mv status.new status\n"
+         "while :; do sleep 1; done\n";
+}
+
+// The run of that script, once it waits for the key.
+pid_t key_waiting_run(const TerminalSession& session) {
+  if (!wait_until([&] { return session.has("pid"); })) return 0;
+  const pid_t pid = session.pid();
+  wait_until([&] { return blocked_call(pid) == key_wait_call || session.has("status"); });
+  return pid;
+}
+
 TEST_F(FailureRun, KeyWaitOnTheTerminalTakesOnlyAFreshKey) {
   if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
-  const std::string program = QUILLMAR_EXECUTABLE;
   TerminalSession session(work.path(),
-                          "stty -g > before\n"
-                          "while [ ! -e go ]; do sleep 0.05; done\n"
-                          "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' '" +
-                              program + "' '" + board.argument() +
-                              "MISSING/'\n"
-                              "echo $? > status.new\n"
-                              "stty -g > after\n"
-                              "mv status.new status\n"
-                              "while :; do sleep 1; done\n");
+                          failing_run_script(*this, "while [ ! -e go ]; do sleep 0.05; done\n"));
   ASSERT_TRUE(wait_until([&] { return session.has("before"); }));
   // Typed before the program even starts: the wait must not take it.
   session.type("x");
   ASSERT_TRUE(wait_until([&] { return session.screen().find('x') != std::string::npos; }));
   std::ofstream(work.path() / "go");
-  ASSERT_TRUE(wait_until([&] { return session.has("pid"); }));
-  const pid_t pid = session.pid();
-  ASSERT_TRUE(
-      wait_until([&] { return blocked_call(pid) == key_wait_call || session.has("status"); }));
+  ASSERT_GT(key_waiting_run(session), 0);
   ASSERT_FALSE(session.has("status")) << "the key typed before the wait ended it";
 
   const std::string screen = session.screen();
@@ -154,8 +144,13 @@ TEST_F(FailureRun, KeyWaitOnTheTerminalTakesOnlyAFreshKey) {
   EXPECT_EQ(session.file("after"), session.file("before"));
 }
 
-TEST_F(FailureRun, TerminationKeepsEveryBlockAndGivesTheTerminalBack) {
+// Ended from outside by a termination or a hang-up: neither is caught by
+// anything but the run's own handler.
+class EndedFromOutside : public FailureRun, public testing::WithParamInterface<int> {};
+
+TEST_P(EndedFromOutside, KeepsEveryBlockAndGivesTheTerminalBack) {
   if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
+  const int signal = GetParam();
   make_user_list(list_path(), 20000);
   const std::string listing = full_listing();
   const std::string program = QUILLMAR_EXECUTABLE;
@@ -198,15 +193,11 @@ TEST_F(FailureRun, TerminationKeepsEveryBlockAndGivesTheTerminalBack) {
   ASSERT_TRUE(wait_until([&] { return session.pending_input() == 2; }));
   EXPECT_EQ(blocked_call(pid), write_call);
 
-  kill(pid, SIGTERM);
-  const int flags = fcntl(console, F_GETFL);
-  fcntl(console, F_SETFL, flags & ~O_NONBLOCK);
-  char buffer[65536];
-  while (read(console, buffer, sizeof buffer) > 0) {
-  }
-  close(console);
+  // The reader still never reads: the end must not wait for it.
+  kill(pid, signal);
   ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
-  EXPECT_EQ(session.file("status"), std::to_string(128 + SIGTERM) + "\n");
+  close(console);
+  EXPECT_EQ(session.file("status"), std::to_string(128 + signal) + "\n");
   EXPECT_EQ(session.file("after"), session.file("before"));
 
   // Every user block the run made is on the disk, and nothing after it: the
@@ -217,6 +208,115 @@ TEST_F(FailureRun, TerminationKeepsEveryBlockAndGivesTheTerminalBack) {
   EXPECT_TRUE(listing.starts_with(report));
   EXPECT_EQ(listing.compare(report.size(), 6, "[SOU] "), 0) << report.size() << " bytes";
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedFromOutside, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+// Stopped by the keyboard's stop signal, the run gives the terminal its own
+// settings and screen back itself before it stops (a shell without job
+// control does not), and sets them up again when continued. The run is a
+// job of its own in the terminal's foreground, so that the stop is not
+// discarded as it is for an orphaned process group.
+TEST_F(FailureRun, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
+  if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
+  const TerminalSession session(work.path(),
+                                failing_run_script(*this, "set -m\nclear\n",
+                                                   "stty -g > stopped\n"
+                                                   "echo $? > stop.status\n"
+                                                   "while [ ! -e resume ]; do sleep 0.05; done\n"
+                                                   "fg > /dev/null\n"));
+  const pid_t pid = key_waiting_run(session);
+  ASSERT_GT(pid, 0);
+  ASSERT_NE(session.scroll_region(), "0 24\n") << "the run did not take the screen";
+  EXPECT_EQ(session.settings().c_lflag & run_local_modes, 0u) << "the run did not take over";
+
+  kill(pid, SIGTSTP);
+  ASSERT_TRUE(wait_until([&] { return session.has("stop.status"); }));
+  EXPECT_EQ(process_state_letter(pid), 'T');
+  EXPECT_EQ(session.file("stopped"), session.file("before")) << "stopped with the terminal raw";
+  EXPECT_EQ(session.scroll_region(), "0 24\n");
+  EXPECT_TRUE(session.cursor().starts_with("1 ")) << session.cursor();
+
+  std::ofstream(work.path() / "resume");
+  ASSERT_TRUE(wait_until([&] { return (session.settings().c_lflag & run_local_modes) == 0; }));
+  ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == key_wait_call; }));
+  session.type("y");
+  ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
+  EXPECT_EQ(session.file("status"), "76\n");
+  EXPECT_EQ(session.file("after"), session.file("before"));
+  EXPECT_EQ(session.scroll_region(), "0 24\n");
+}
+
+// A signal sent to a run that waits for a key after its failure report, on
+// a real terminal: how the run ends, what it shows, and that the terminal
+// gets its settings, its whole screen as scroll region and its cursor back.
+struct SignalEnd {
+  const char* name;
+  std::vector<int> signals;  // sent one right after the other
+  int status;
+  // The report that follows the prompt; null for a death by a signal (the
+  // shell may name the signal there).
+  const char* report;
+  friend void PrintTo(const SignalEnd& end, std::ostream* out) { *out << end.name; }
+};
+
+class SignalAtTheKeyWait : public FailureRun, public testing::WithParamInterface<SignalEnd> {};
+
+TEST_P(SignalAtTheKeyWait, EndsAsTheSignalSaysAndGivesTheTerminalBack) {
+  if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
+  const TerminalSession session(work.path(), failing_run_script(*this, "clear\n"));
+  const pid_t pid = key_waiting_run(session);
+  ASSERT_GT(pid, 0);
+  ASSERT_FALSE(session.has("status"));
+  EXPECT_NE(session.scroll_region(), "0 24\n") << "the run did not take the screen";
+  for (const int signal : GetParam().signals) kill(pid, signal);
+  ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
+  EXPECT_EQ(session.file("status"), std::to_string(GetParam().status) + "\n");
+  EXPECT_EQ(session.file("after"), session.file("before"));
+  EXPECT_EQ(session.scroll_region(), "0 24\n");
+  EXPECT_TRUE(session.cursor().starts_with("1 ")) << session.cursor();
+  const std::string screen = session.screen();
+  const std::string prompt = "Hit any key to return to system";
+  const std::size_t at = screen.find(prompt);
+  ASSERT_NE(at, std::string::npos) << screen;
+  if (GetParam().report == nullptr) {
+    EXPECT_EQ(screen.find("run-time error"), std::string::npos) << screen;
+    return;
+  }
+  std::string after_prompt = screen.substr(at + prompt.size());
+  while (!after_prompt.empty() && (after_prompt.back() == '\n' || after_prompt.back() == ' ')) {
+    after_prompt.pop_back();
+  }
+  EXPECT_EQ(after_prompt, GetParam().report) << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, SignalAtTheKeyWait,
+    testing::Values(
+        SignalEnd{"Termination", {SIGTERM}, 128 + SIGTERM, nullptr},
+        SignalEnd{"HangUp", {SIGHUP}, 128 + SIGHUP, nullptr},
+        SignalEnd{"SegmentFault", {SIGSEGV}, 255, "\nrun-time error R6000\n- stack overflow"},
+        SignalEnd{"BusFault", {SIGBUS}, 255, "\nrun-time error R6000\n- stack overflow"},
+        SignalEnd{"IllegalInstruction",
+                  {SIGILL},
+                  255,
+                  "\nrun-time error R6002\n- floating point not loaded"},
+        SignalEnd{"DivideTrap", {SIGFPE}, 255, "\nrun-time error R6003\n- integer divide by 0"},
+        // A termination that comes while the fault is handled does not
+        // swallow its report.
+        SignalEnd{"FaultThenTermination",
+                  {SIGSEGV, SIGTERM},
+                  255,
+                  "\nrun-time error R6000\n- stack overflow"},
+        // What std::terminate ends in, and the other signals that end a
+        // process by default.
+        SignalEnd{"Abort", {SIGABRT}, 128 + SIGABRT, nullptr},
+        SignalEnd{"UserSignal", {SIGUSR1}, 128 + SIGUSR1, nullptr},
+        SignalEnd{"Alarm", {SIGALRM}, 128 + SIGALRM, nullptr},
+        SignalEnd{"CpuLimit", {SIGXCPU}, 128 + SIGXCPU, nullptr}),
+    [](const testing::TestParamInfo<SignalEnd>& info) { return std::string(info.param.name); });
 
 // The fault handlers in a child of the test: the report, the program's
 // closing, the terminal given back and the exit status.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,37 +16,69 @@
 
 namespace quillmar::e2e {
 
-ProgramResult run_program(const std::filesystem::path& working_directory,
-                          const std::vector<std::string>& arguments,
-                          std::uint64_t file_size_limit) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
+namespace {
+
+// What a shell gives a command it starts: every signal at its default
+// action and none blocked. A test runner may hold others (Python ignores
+// SIGXFSZ and hands that on), which would hide what the run does itself.
+void give_shell_signal_state() {
+  for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+  sigset_t none{};
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+void set_limit(int resource, std::uint64_t value) {
+  if (value == 0) return;
+  const rlimit limit{value, value};
+  setrlimit(resource, &limit);
+}
+
+}  // namespace
+
+pid_t start_program(const std::filesystem::path& working_directory,
+                    const std::vector<std::string>& arguments, const Launch& launch) {
+  std::vector<std::string> copies = arguments;
+  std::string program = QUILLMAR_EXECUTABLE;
+  std::vector<char*> argv;
+  argv.push_back(program.data());
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork");
-  if (child == 0) {
-    const int null_fd = open("/dev/null", O_RDONLY);
-    dup2(null_fd, 0);
-    dup2(pipe_fds[1], 1);
-    close(pipe_fds[0]);
-    close(pipe_fds[1]);
-    if (chdir(working_directory.c_str()) != 0) _exit(127);
-    // No controlling terminal, so the stream width is the fixed 80 columns.
-    setsid();
-    if (file_size_limit != 0) {
-      // Past the limit a write fails with EFBIG instead of killing the run.
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{file_size_limit, file_size_limit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    std::vector<char*> argv;
-    std::string program = QUILLMAR_EXECUTABLE;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = arguments;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+  if (child != 0) return child;
+  const int input =
+      launch.standard_input >= 0 ? launch.standard_input : open("/dev/null", O_RDONLY);
+  const int output =
+      launch.standard_output >= 0 ? launch.standard_output : open("/dev/null", O_WRONLY);
+  dup2(input, 0);
+  dup2(output, 1);
+  if (chdir(working_directory.c_str()) != 0) _exit(127);
+  // No controlling terminal, so the stream width is the fixed 80 columns.
+  setsid();
+  give_shell_signal_state();
+  for (const int signal : launch.ignored_signals) ::signal(signal, SIG_IGN);
+  set_limit(RLIMIT_FSIZE, launch.file_size_limit);
+  set_limit(RLIMIT_AS, launch.address_space_limit);
+  for (const std::string& variable : launch.environment)
+    putenv(const_cast<char*>(variable.c_str()));
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+int wait_for_program(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+ProgramResult run_program(const std::filesystem::path& working_directory,
+                          const std::vector<std::string>& arguments, Launch launch) {
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  launch.standard_output = pipe_fds[1];
+  const pid_t child = start_program(working_directory, arguments, launch);
   close(pipe_fds[1]);
   ProgramResult result;
   char buffer[4096];
@@ -56,11 +89,38 @@ ProgramResult run_program(const std::filesystem::path& working_directory,
     result.output.append(buffer, static_cast<std::size_t>(n));
   }
   close(pipe_fds[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.exit_status = wait_for_program(child);
   return result;
+}
+
+ProgramResult run_program(const std::filesystem::path& working_directory,
+                          const std::vector<std::string>& arguments,
+                          std::uint64_t file_size_limit) {
+  Launch launch;
+  launch.file_size_limit = file_size_limit;
+  return run_program(working_directory, arguments, launch);
+}
+
+const std::string write_call = std::to_string(SYS_write);
+const std::string key_wait_call = std::to_string(SYS_ppoll) + " 1";
+
+std::string blocked_call(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  std::string call;
+  std::string first;
+  std::string second;
+  in >> call >> first >> second;
+  if (call == std::to_string(SYS_ppoll) && !second.empty()) {
+    call += " " + std::to_string(std::stoul(second, nullptr, 16));
+  }
+  return call;
+}
+
+char process_state_letter(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::size_t end = text.rfind(')');
+  return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
 }
 
 void write_file(const std::filesystem::path& path, const std::string& bytes) {

@@ -66,6 +66,10 @@ std::string TerminalSession::cursor() const {
   return tmux("display -p -t run '#{cursor_flag} #{cursor_x},#{cursor_y}'");
 }
 
+std::string TerminalSession::scroll_region() const {
+  return tmux("display -p -t run '#{scroll_region_upper} #{scroll_region_lower}'");
+}
+
 void TerminalSession::type(const std::string& keys) const {
   tmux("send-keys -t run -l '" + keys + "'");
 }

@@ -37,6 +37,9 @@ class TerminalSession {
   std::vector<std::string> rows() const;
   // Whether the cursor shows, and where: "1 X,Y" from 0, then a line end.
   std::string cursor() const;
+  // The scroll region's first and last row, from 0: "0 24" for the whole
+  // of a 25-row screen, then a line end.
+  std::string scroll_region() const;
   void type(const std::string& keys) const;
   // A key by its name ("C-c").
   void press(const std::string& key) const;

@@ -17,6 +17,8 @@
 namespace quillmar::test {
 namespace {
 
+using posix::PosixDos;
+
 TEST(DosForm, IsTheShapingOfTheUpperCasedNameElseTheFallbackForm) {
   struct Case {
     const char* host;

@@ -16,6 +16,8 @@
 namespace quillmar::test {
 namespace {
 
+using posix::PosixDos;
+
 TEST(PosixFileIo, FullDeviceGivesAShortWriteNotAnError) {
   PosixDos dos({}, "");
   const auto full = dos.open("C:\\DEV\\FULL", Access::write_only);

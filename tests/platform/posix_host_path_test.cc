@@ -16,6 +16,8 @@
 namespace quillmar::test {
 namespace {
 
+using posix::PosixDos;
+
 class PosixHostPath : public ::testing::Test {
  protected:
   std::string content_opened(std::string_view relative) {

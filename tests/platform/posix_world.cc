@@ -28,7 +28,7 @@ class PosixWorld final : public DosWorld {
 
  private:
   TemporaryDirectory directory_;
-  PosixDos dos_{{}, ""};
+  posix::PosixDos dos_{{}, ""};
 };
 
 }  // namespace

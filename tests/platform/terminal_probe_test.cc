@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "common/pseudo_terminal.h"
 #include "platform/posix/terminal_sequences.h"
 
 namespace quillmar::posix {
@@ -59,40 +60,7 @@ TEST(TerminalSequencesTest, AnsiSequencesAddressFromOne) {
   EXPECT_EQ(without_padding("a$<2*/>b$<c"), "ab$<c");
 }
 
-// A pseudo-terminal: the test plays the terminal on the master side.
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
-    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-  }
-  ~PseudoTerminal() {
-    if (slave_ >= 0) ::close(slave_);
-    if (master_ >= 0) ::close(master_);
-  }
-  bool valid() const { return slave_ >= 0; }
-  int master() const { return master_; }
-  int slave() const { return slave_; }
-
-  // Reads what the program sent, waiting up to a second for `bytes` of it.
-  std::string read_from_program(std::size_t bytes) const {
-    std::string got;
-    while (got.size() < bytes) {
-      pollfd ready{.fd = master_, .events = POLLIN, .revents = 0};
-      if (::poll(&ready, 1, 1000) <= 0) break;
-      char buffer[64];
-      const ssize_t count = ::read(master_, buffer, sizeof buffer);
-      if (count <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(count));
-    }
-    return got;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-};
+using test::PseudoTerminal;
 
 TEST(CursorQueryTest, AsksTheTerminalAndPutsItsModesBack) {
   PseudoTerminal pty;
@@ -101,7 +69,7 @@ TEST(CursorQueryTest, AsksTheTerminalAndPutsItsModesBack) {
   ASSERT_EQ(::tcgetattr(pty.slave(), &before), 0);
   std::string request;
   std::thread terminal([&] {
-    request = pty.read_from_program(4);
+    request = pty.read(4);
     const std::string answer = "\x1b[7;12R";
     EXPECT_EQ(::write(pty.master(), answer.data(), answer.size()),
               static_cast<ssize_t>(answer.size()));
@@ -122,7 +90,7 @@ TEST(CursorQueryTest, ATerminalThatNeverAnswersGivesNothing) {
   PseudoTerminal pty;
   ASSERT_TRUE(pty.valid());
   EXPECT_FALSE(ask_cursor_place_on(pty.slave(), "\x1b[6n", std::chrono::milliseconds(20)));
-  EXPECT_EQ(pty.read_from_program(4), "\x1b[6n");
+  EXPECT_EQ(pty.read(4), "\x1b[6n");
 }
 
 TEST(TerminalSizeTest, WindowSizeFirstThenTheEntryThenTheUsualSize) {

@@ -12,7 +12,7 @@
 #include "platform/posix/terminal_key_read.h"
 #include "platform/posix/terminal_probe.h"
 
-namespace quillmar {
+namespace quillmar::posix {
 namespace {
 
 constexpr std::chrono::milliseconds key_wait_pause{500};
@@ -81,4 +81,4 @@ void PosixDos::screen_set_cursor(int row, int column) { screen_.set_cursor(row, 
 
 void PosixDos::screen_show_cursor(bool visible) { screen_.show_cursor(visible); }
 
-}  // namespace quillmar
+}  // namespace quillmar::posix

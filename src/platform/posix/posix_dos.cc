@@ -12,7 +12,7 @@
 #include "platform/posix/process_state.h"
 #include "platform/posix/standard_descriptors.h"
 
-namespace quillmar {
+namespace quillmar::posix {
 namespace {
 
 constexpr int drive_c = 2;  // DOS counts drives from 0 for A:
@@ -78,4 +78,4 @@ void PosixDos::take_over_state() { posix::take_over_process_state(); }
 
 void PosixDos::give_back_state() { posix::give_back_process_state(); }
 
-}  // namespace quillmar
+}  // namespace quillmar::posix

@@ -17,7 +17,7 @@
 #include "platform/posix/measured_files.h"
 #include "platform/posix/terminal_screen.h"
 
-namespace quillmar {
+namespace quillmar::posix {
 
 class PosixDos final : public Dos {
  public:
@@ -93,4 +93,4 @@ class PosixDos final : public Dos {
   posix::TerminalScreen screen_{standard_output_fd};
 };
 
-}  // namespace quillmar
+}  // namespace quillmar::posix

@@ -12,7 +12,7 @@
 #include "platform/posix/interrupted.h"
 #include "platform/posix/posix_dos.h"
 
-namespace quillmar {
+namespace quillmar::posix {
 namespace {
 
 using posix::HostCall;
@@ -239,4 +239,4 @@ DosResult<FoundFile> PosixDos::find_next() {
   return {DosError::none, found_[next_found_++]};
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::posix

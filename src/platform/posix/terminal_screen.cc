@@ -1,5 +1,6 @@
 #include "platform/posix/terminal_screen.h"
 
+#include <new>
 #include <utility>
 
 #include "platform/posix/interrupted.h"
@@ -26,48 +27,69 @@ const TerminalEntry& TerminalScreen::entry() {
   return *entry_;
 }
 
-bool TerminalScreen::can_draw() { return entry().sequences.addresses_cursor; }
+bool TerminalScreen::can_draw() { return !model_lacking_ && entry().sequences.addresses_cursor; }
 
-TerminalRenderer& TerminalScreen::renderer() {
-  if (!renderer_) {
-    renderer_.emplace(set_up_terminal(fd_, entry()));
-    last_refresh_ = std::chrono::steady_clock::now();
+// Without the memory for the screen's model the terminal is not drawn on:
+// the platform never fails the program by an exception, and the console
+// text then goes out as a stream.
+TerminalRenderer* TerminalScreen::renderer() {
+  if (!renderer_ && !model_lacking_) {
+    try {
+      renderer_.emplace(set_up_terminal(fd_, entry()));
+      last_refresh_ = std::chrono::steady_clock::now();
+    } catch (const std::bad_alloc&) {
+      model_lacking_ = true;
+    }
   }
-  return *renderer_;
+  return renderer_ ? &*renderer_ : nullptr;
 }
 
-ScreenInfo TerminalScreen::info() { return renderer().info(); }
+ScreenInfo TerminalScreen::info() {
+  const TerminalRenderer* screen = renderer();
+  return screen != nullptr ? screen->info() : ScreenInfo{};
+}
 
 void TerminalScreen::put(int row, int column, char c) {
-  renderer().put(row, column, c);
-  changed();
+  if (TerminalRenderer* screen = renderer()) {
+    screen->put(row, column, c);
+    changed();
+  }
 }
 
 void TerminalScreen::write(int row, int column, std::string_view text) {
-  TerminalRenderer& screen = renderer();
-  for (const char c : text) screen.put(row, column++, c);
-  changed(static_cast<int>(text.size()));
+  if (TerminalRenderer* screen = renderer()) {
+    for (const char c : text) screen->put(row, column++, c);
+    changed(static_cast<int>(text.size()));
+  }
 }
 
 void TerminalScreen::scroll_up(int top, int bottom) {
-  renderer().scroll_up(top, bottom);
-  changed();
+  if (TerminalRenderer* screen = renderer()) {
+    screen->scroll_up(top, bottom);
+    changed();
+  }
 }
 
-void TerminalScreen::set_cursor(int row, int column) { renderer().set_cursor(row, column); }
+void TerminalScreen::set_cursor(int row, int column) {
+  if (TerminalRenderer* screen = renderer()) screen->set_cursor(row, column);
+}
 
 void TerminalScreen::show_cursor(bool visible) {
   if (visible) {
     give_back_screen();
     return;
   }
-  renderer().hide_cursor();
-  changed();
+  if (TerminalRenderer* screen = renderer()) {
+    screen->hide_cursor();
+    changed();
+  }
 }
 
 void TerminalScreen::direct_output(char c) {
-  renderer().direct_output(c);
-  flush();
+  if (TerminalRenderer* screen = renderer()) {
+    screen->direct_output(c);
+    flush();
+  }
 }
 
 void TerminalScreen::flush() {

@@ -22,8 +22,9 @@ class TerminalScreen {
   TerminalScreen& operator=(const TerminalScreen&) = delete;
   ~TerminalScreen() { give_back_screen(); }
 
-  // The terminal's type can place the cursor, so the screen can be drawn;
-  // a terminal that cannot draw gets console text as a stream instead.
+  // The terminal's type can place the cursor and the screen's model fits in
+  // memory, so the screen can be drawn; a terminal that cannot be drawn on
+  // gets console text as a stream instead.
   bool can_draw();
   ScreenInfo info();
   void put(int row, int column, char c);
@@ -50,7 +51,7 @@ class TerminalScreen {
 
  private:
   const TerminalEntry& entry();
-  TerminalRenderer& renderer();
+  TerminalRenderer* renderer();
   void changed(int count = 1);
   void send();
 
@@ -60,6 +61,7 @@ class TerminalScreen {
 
   int fd_;
   std::optional<TerminalEntry> entry_;
+  bool model_lacking_ = false;
   unsigned continuations_seen_ = 0;
   std::optional<TerminalRenderer> renderer_;
   int until_clock_check_ = changes_per_clock_check;

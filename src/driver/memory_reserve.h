@@ -1,0 +1,14 @@
+// Running out of memory is a failure the run reports, never an abort.
+#pragma once
+
+namespace quillmar {
+
+// Sets memory aside and installs a handler that gives it up the first time
+// an allocation fails, then lets that allocation fail with std::bad_alloc:
+// the freed room is what raising and reporting the failure need (on a host
+// whose address space is nearly used up, throwing itself needs memory, and
+// without it the process would abort). Later failures are plain
+// std::bad_alloc. Call once, first thing in main.
+void set_memory_reserve_aside();
+
+}  // namespace quillmar

@@ -1,0 +1,252 @@
+// What the host does to a run from outside, and what it finds at start: a
+// termination while the reader of standard output never reads, a hang-up
+// under nohup, a terminal that cannot draw, a window larger than any screen,
+// an address space nearly used up, and a terminal that is standard input
+// without being the controlling one.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "common/pseudo_terminal.h"
+#include "e2e/program_run.h"
+#include "e2e/terminal_session.h"
+
+namespace quillmar::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PseudoTerminal;
+
+const std::string banner = "Quillmar 1.01-";
+const std::string report_marker = " in module QUILLMAR at address ";
+
+// The run's end within `seconds`, or -1 after killing a run that hangs.
+int end_within(pid_t pid, int seconds) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (std::chrono::steady_clock::now() > give_up) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+class HostRun : public testing::Test {
+ protected:
+  void make_list(int records) {
+    const std::string command = std::string(QUILLMAR_GENERATOR) + " --records " +
+                                std::to_string(records) + " --seed 7 '" +
+                                (board.path() / "USER.LST").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  std::string listing() const { return read_file(work.path() / "USERLIST.TXT").value_or(""); }
+  // The whole listing's size, from a run that nothing disturbs.
+  std::size_t full_size() {
+    TemporaryDirectory elsewhere;
+    EXPECT_EQ(run_program(elsewhere.path(), {board.argument()}).exit_status, 0);
+    return read_file(elsewhere.path() / "USERLIST.TXT").value_or("").size();
+  }
+
+  // A run whose standard output is a pipe that the test holds open and does
+  // not read (until it chooses to): started, and held up writing to it.
+  struct HeldUpRun {
+    pid_t pid = 0;
+    int reader = -1;
+    HeldUpRun() = default;
+    HeldUpRun(HeldUpRun&& other) noexcept
+        : pid(other.pid), reader(std::exchange(other.reader, -1)) {}
+    HeldUpRun& operator=(HeldUpRun&&) = delete;
+    bool valid() const { return pid > 0 && reader >= 0; }
+    ~HeldUpRun() {
+      if (reader >= 0) close(reader);
+    }
+  };
+  HeldUpRun hold_up(Launch launch) {
+    HeldUpRun held;
+    int pipe_fds[2];
+    if (pipe2(pipe_fds, O_CLOEXEC) != 0) return held;
+    launch.standard_output = pipe_fds[1];
+    held.pid = start_program(work.path(), {board.argument()}, launch);
+    close(pipe_fds[1]);
+    held.reader = pipe_fds[0];
+    if (!wait_until([&] { return blocked_call(held.pid) == write_call; })) held.pid = 0;
+    return held;
+  }
+
+  TemporaryDirectory board;
+  TemporaryDirectory work;
+};
+
+// Standard output is a pipe whose reader holds it open and never reads:
+// one signal ends the run at once, with the listing cut between two blocks.
+class EndedWhileTheReaderNeverReads : public HostRun, public testing::WithParamInterface<int> {};
+
+TEST_P(EndedWhileTheReaderNeverReads, OneSignalEndsTheRun) {
+  make_list(20000);
+  const std::size_t whole = full_size();
+  const HeldUpRun held = hold_up(Launch{});
+  ASSERT_TRUE(held.valid());
+  const pid_t pid = held.pid;
+  kill(pid, GetParam());
+  EXPECT_EQ(end_within(pid, 5), 128 + GetParam());
+  const std::string report = listing();
+  EXPECT_GT(report.size(), 0u);
+  EXPECT_LT(report.size(), whole);
+  EXPECT_TRUE(report.ends_with("[EOU] \r\n") || report.ends_with("\r\n")) << report.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedWhileTheReaderNeverReads, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+// nohup starts a command with SIGHUP ignored: a hang-up then ends nothing.
+TEST_F(HostRun, UnderNohupAHangUpEndsNothing) {
+  make_list(20000);
+  const std::size_t whole = full_size();
+  Launch launch;
+  launch.ignored_signals = {SIGHUP};
+  const HeldUpRun held = hold_up(launch);
+  ASSERT_TRUE(held.valid());
+  const pid_t pid = held.pid;
+  kill(pid, SIGHUP);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(blocked_call(pid), write_call) << "the hang-up ended the wait";
+  char buffer[65536];
+  while (read(held.reader, buffer, sizeof buffer) > 0) {
+  }
+  EXPECT_EQ(end_within(pid, 30), 0);
+  EXPECT_EQ(listing().size(), whole);
+}
+
+// Runs the program with standard output (and standard input, when asked)
+// on a pseudo-terminal of `rows` x `columns`, TERM as given; returns its
+// status and what reached the terminal.
+struct TerminalResult {
+  int status = -1;
+  std::string output;
+};
+
+TerminalResult run_on_terminal(const fs::path& directory, const std::string& argument,
+                               const std::string& term, unsigned short rows, unsigned short columns,
+                               std::uint64_t address_space = 0) {
+  PseudoTerminal terminal;
+  if (!terminal.valid() || !terminal.set_size(rows, columns)) return {};
+  // The bytes as the program sends them, line ends not translated.
+  termios settings = terminal.settings();
+  settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  tcsetattr(terminal.slave(), TCSANOW, &settings);
+  Launch launch;
+  launch.standard_output = terminal.slave();
+  launch.environment = {"TERM=" + term, "LC_ALL=C.UTF-8"};
+  launch.address_space_limit = address_space;
+  const pid_t pid = start_program(directory, {argument}, launch);
+  TerminalResult result;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    result.output += terminal.read(std::string::npos, 20);
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      break;
+    }
+    if (std::chrono::steady_clock::now() > give_up) {
+      result.status = end_within(pid, 0);
+      break;
+    }
+  }
+  result.output += terminal.read(std::string::npos, 20);
+  return result;
+}
+
+TEST_F(HostRun, ATerminalThatCannotPlaceItsCursorGetsPlainText) {
+  make_list(3);
+  const TerminalResult dumb = run_on_terminal(work.path(), board.argument(), "dumb", 25, 80);
+  EXPECT_EQ(dumb.status, 0);
+  EXPECT_EQ(dumb.output.find('\x1b'), std::string::npos) << dumb.output;
+  EXPECT_NE(dumb.output.find("Release (a)\r\n"), std::string::npos) << dumb.output;
+  EXPECT_NE(dumb.output.find("100% 3 \r\n"), std::string::npos) << dumb.output;
+  // A terminal that can draw still gets its sequences.
+  const TerminalResult vt100 = run_on_terminal(work.path(), board.argument(), "vt100", 25, 80);
+  EXPECT_EQ(vt100.status, 0);
+  EXPECT_NE(vt100.output.find("\x1b["), std::string::npos);
+}
+
+// A window can claim 65535 by 65535 cells: the screen keeps a size it can
+// hold, and the run converts as usual.
+TEST_F(HostRun, AHugeWindowIsDrawnAtASaneSize) {
+  make_list(3);
+  const TerminalResult huge = run_on_terminal(work.path(), board.argument(), "vt100", 40000, 60000);
+  EXPECT_EQ(huge.status, 0) << huge.output;
+  EXPECT_NE(huge.output.find(banner), std::string::npos);
+  EXPECT_NE(listing().find("[EOU] "), std::string::npos);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_space_limits_work = false;  // the sanitizer reserves terabytes
+#else
+constexpr bool address_space_limits_work = true;
+#endif
+
+// Under a shell's ulimit -v, a run that can start at all ends with the
+// listing or a report, never by a signal, also where the terminal's screen
+// does not fit: running out of memory is a failure like any other. The sweep
+// starts at the smallest limit at which a run on no terminal converts.
+TEST_F(HostRun, AnAddressSpaceNearlyUsedUpEndsInAReport) {
+  if (!address_space_limits_work) GTEST_SKIP() << "address space limits do not apply";
+  make_list(3);
+  constexpr std::uint64_t step = 256u << 10;
+  std::uint64_t smallest = 4u << 20;
+  for (Launch launch; smallest < (64u << 20); smallest += step) {
+    launch.address_space_limit = smallest;
+    if (run_program(work.path(), {board.argument()}, launch).exit_status == 0) break;
+  }
+  ASSERT_LT(smallest, 64u << 20) << "no limit lets the run convert";
+  for (std::uint64_t limit = smallest; limit < smallest + 32 * step; limit += step) {
+    const TerminalResult run =
+        run_on_terminal(work.path(), board.argument(), "vt100", 512, 1024, limit);
+    const std::string what = std::to_string(limit >> 10) + " KB: status " +
+                             std::to_string(run.status) + "\n" + run.output;
+    EXPECT_LT(run.status, 128) << what;
+    if (run.status != 0) {
+      EXPECT_NE(run.output.find(report_marker), std::string::npos) << what;
+    }
+  }
+}
+
+// Started without a controlling terminal (setsid) with standard input on a
+// terminal, the run takes that terminal's modes: keystrokes do not echo
+// into its output while it lasts, and the settings come back at its end.
+TEST_F(HostRun, WithoutAControllingTerminalTheInputTerminalIsTakenOver) {
+  make_list(20000);
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.valid());
+  const termios before = terminal.settings();
+  ASSERT_NE(before.c_lflag & ECHO, 0u);
+  Launch launch;
+  launch.standard_input = terminal.slave();
+  const HeldUpRun held = hold_up(launch);
+  ASSERT_TRUE(held.valid());
+  const pid_t pid = held.pid;
+  EXPECT_EQ(terminal.settings().c_lflag & (ECHO | ICANON), 0u) << "keys echo during the run";
+  kill(pid, SIGTERM);
+  EXPECT_EQ(end_within(pid, 5), 128 + SIGTERM);
+  EXPECT_EQ(terminal.settings().c_lflag, before.c_lflag);
+}
+
+}  // namespace
+}  // namespace quillmar::e2e
