@@ -286,6 +286,33 @@ TEST(TerminalRendererTest, EveryRenderShowsExactlyWhatTheOperationsMadeSoFar) {
   }
 }
 
+// Runs of characters, partly off the screen too, against the same
+// characters put one by one: the same bytes at every render.
+TEST(TerminalRendererTest, AWrittenRunRendersAsItsCharactersPutOneByOne) {
+  const int rows = 25;
+  const int columns = 40;
+  TerminalRenderer written =
+      utf8_renderer({.rows = rows, .columns = columns, .cursor_row = 20, .cursor_column = 1});
+  TerminalRenderer put =
+      utf8_renderer({.rows = rows, .columns = columns, .cursor_row = 20, .cursor_column = 1});
+  std::mt19937 random(7);
+  for (int step = 0; step < 2000; ++step) {
+    const int row = static_cast<int>(random() % (rows + 2));  // 0 and 26 are off the screen
+    const int column = static_cast<int>(random() % (columns + 8)) - 3;
+    std::string text(random() % 12, ' ');
+    for (char& c : text) c = static_cast<char>(random() % 256);
+    written.write(row, column, text);
+    put_text(put, row, column, text);
+    if (step % 10 == 0) {
+      written.render();
+      put.render();
+      ASSERT_EQ(written.output(), put.output()) << step;
+      written.clear_output();
+      put.clear_output();
+    }
+  }
+}
+
 TEST(TerminalRendererTest, ScrollingAtStartMovesTheRowsAboveAndLeavesTheLastRow) {
   TestTerminal terminal(25, 80);
   const std::string row24 = terminal.row(24);

@@ -67,6 +67,26 @@ void TerminalRenderer::put(int row, int column, char c) {
   any_changed_ = true;
 }
 
+void TerminalRenderer::write(int row, int column, std::string_view text) {
+  if (row < 1 || row > rows_ || text.empty()) return;
+  // Only the cells of the run that are on the screen.
+  const int first = std::max(column, 1);
+  const int last = std::min(column + static_cast<int>(text.size()) - 1, columns_);
+  if (first > last) return;
+  take();
+  int& from = changed_from_[static_cast<std::size_t>(row)];
+  int& to = changed_to_[static_cast<std::size_t>(row)];
+  for (int at = first; at <= last; ++at) {
+    const int cell = static_cast<unsigned char>(text[static_cast<std::size_t>(at - column)]);
+    int& wanted = wanted_[static_cast<std::size_t>(index(row, at))];
+    if (wanted == cell) continue;
+    wanted = cell;
+    if (from == 0 || at < from) from = at;
+    if (at > to) to = at;
+    any_changed_ = true;
+  }
+}
+
 void TerminalRenderer::scroll_up(int top, int bottom) {
   if (top < 1 || bottom > rows_ || top > bottom) return;
   take();

@@ -32,6 +32,9 @@ class TerminalRenderer {
   // The operations of the text screen; a cell or row off the screen is
   // ignored.
   void put(int row, int column, char c);
+  // The characters at the cells of `row` from `column` on, as `put` would
+  // leave them one by one.
+  void write(int row, int column, std::string_view text);
   void scroll_up(int top, int bottom);
   void set_cursor(int row, int column);
   void hide_cursor();

@@ -58,7 +58,7 @@ void TerminalScreen::put(int row, int column, char c) {
 
 void TerminalScreen::write(int row, int column, std::string_view text) {
   if (TerminalRenderer* screen = renderer()) {
-    for (const char c : text) screen->put(row, column++, c);
+    screen->write(row, column, text);
     changed(static_cast<int>(text.size()));
   }
 }
