@@ -324,6 +324,8 @@ struct FaultCase {
   const char* name;
   std::function<void()> fault;
   const char* report;
+  // What goes wrong in the closing after it wrote "closed": null for nothing.
+  void (*in_the_closing)() = nullptr;
   friend void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
 };
 
@@ -344,8 +346,10 @@ TEST_P(LowLevelFault, ClosesThenReportsAndEndsWith255) {
     posix::SignalTermination termination;
     TerminableDos dos(host, termination);
     dos.take_over_state();
-    dos.set_termination_hook([] {
+    void (*const in_the_closing)() = GetParam().in_the_closing;
+    dos.set_termination_hook([in_the_closing] {
       if (write(1, "closed\r\n", 8) != 8) _exit(1);
+      if (in_the_closing != nullptr) in_the_closing();
     });
     GetParam().fault();
     _exit(0);
@@ -372,7 +376,20 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"DivideTrap", [] { raise(SIGFPE); },
                               "\r\nrun-time error R6003\r\n- integer divide by 0\r\n"},
                     FaultCase{"IllegalInstruction", [] { raise(SIGILL); },
-                              "\r\nrun-time error R6002\r\n- floating point not loaded\r\n"}),
+                              "\r\nrun-time error R6002\r\n- floating point not loaded\r\n"},
+                    // A second fault in the closing, of the kind being
+                    // handled, ends it, and the first fault's report still
+                    // comes.
+                    FaultCase{"FaultInTheClosing", [] { raise(SIGILL); },
+                              "\r\nrun-time error R6002\r\n- floating point not loaded\r\n",
+                              [] { __builtin_trap(); }},
+                    // A closing that never ends (a lock the fault left held)
+                    // is given up.
+                    FaultCase{"ClosingThatHangs", [] { raise(SIGFPE); },
+                              "\r\nrun-time error R6003\r\n- integer divide by 0\r\n",
+                              [] {
+                                for (;;) pause();
+                              }}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

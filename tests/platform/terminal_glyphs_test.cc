@@ -1,10 +1,10 @@
 // The code page 437 glyphs and the locale they are sent for.
+#include "platform/posix/terminal_glyphs.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <string>
-
-#include "platform/posix/cp437_glyphs.h"
 
 namespace quillmar::posix {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/cp437_glyphs.h"
+#include "platform/posix/terminal_glyphs.h"
 #include "platform/posix/terminal_sequences.h"
 
 namespace quillmar::posix {

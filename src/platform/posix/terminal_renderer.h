@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/posix/cp437_glyphs.h"
+#include "platform/posix/terminal_glyphs.h"
 #include "platform/posix/terminal_sequences.h"
 
 namespace quillmar::posix {

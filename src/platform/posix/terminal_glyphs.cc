@@ -1,4 +1,4 @@
-#include "platform/posix/cp437_glyphs.h"
+#include "platform/posix/terminal_glyphs.h"
 
 #include <algorithm>
 #include <cctype>
