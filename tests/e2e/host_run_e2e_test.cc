@@ -119,7 +119,7 @@ TEST_F(HostRun, UnderNohupAHangUpEndsNothing) {
   make_list(20000);
   const std::size_t whole = full_size();
   Launch launch;
-  launch.ignored_signals = {SIGHUP};
+  launch.wrapper = {"nohup"};
   const HeldUpRun held = hold_up(launch);
   ASSERT_TRUE(held.valid());
   const pid_t pid = held.pid;

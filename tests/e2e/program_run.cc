@@ -38,10 +38,10 @@ void set_limit(int resource, std::uint64_t value) {
 
 pid_t start_program(const std::filesystem::path& working_directory,
                     const std::vector<std::string>& arguments, const Launch& launch) {
-  std::vector<std::string> copies = arguments;
-  std::string program = QUILLMAR_EXECUTABLE;
+  std::vector<std::string> copies = launch.wrapper;
+  copies.push_back(QUILLMAR_EXECUTABLE);
+  copies.insert(copies.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
-  argv.push_back(program.data());
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
   const pid_t child = fork();
@@ -57,12 +57,11 @@ pid_t start_program(const std::filesystem::path& working_directory,
   // No controlling terminal, so the stream width is the fixed 80 columns.
   setsid();
   give_shell_signal_state();
-  for (const int signal : launch.ignored_signals) ::signal(signal, SIG_IGN);
   set_limit(RLIMIT_FSIZE, launch.file_size_limit);
   set_limit(RLIMIT_AS, launch.address_space_limit);
   for (const std::string& variable : launch.environment)
     putenv(const_cast<char*>(variable.c_str()));
-  execv(program.c_str(), argv.data());
+  execvp(argv[0], argv.data());
   _exit(127);
 }
 

@@ -29,8 +29,9 @@ struct Launch {
   std::uint64_t address_space_limit = 0;
   // "NAME=value", set for the run.
   std::vector<std::string> environment;
-  // Signals the run finds ignored (nohup ignores SIGHUP).
-  std::vector<int> ignored_signals;
+  // A program that starts the run with its own arguments first, as
+  // {"nohup"}; empty for none.
+  std::vector<std::string> wrapper;
   // The descriptors the run gets as standard input and output; -1 for
   // /dev/null and for a pipe that run_program reads.
   int standard_input = -1;
