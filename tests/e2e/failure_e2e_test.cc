@@ -249,6 +249,21 @@ TEST_F(FailureRun, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
   EXPECT_EQ(session.scroll_region(), "0 24\n");
 }
 
+// The scroll region is given back for the size the window has at the end,
+// also when it changed during the run.
+TEST_F(FailureRun, AWindowResizedDuringTheRunGetsItsWholeScreenBack) {
+  if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
+  const TerminalSession session(work.path(), failing_run_script(*this, "clear\n"));
+  ASSERT_GT(key_waiting_run(session), 0);
+  ASSERT_FALSE(session.has("status"));
+  session.resize(80, 30);
+  ASSERT_TRUE(wait_until([&] { return session.rows().size() == 30u; }));
+  session.type("y");
+  ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
+  EXPECT_EQ(session.file("status"), "76\n");
+  EXPECT_EQ(session.scroll_region(), "0 29\n");
+}
+
 // A signal sent to a run that waits for a key after its failure report, on
 // a real terminal: how the run ends, what it shows, and that the terminal
 // gets its settings, its whole screen as scroll region and its cursor back.

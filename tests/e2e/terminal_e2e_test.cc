@@ -74,6 +74,7 @@ TEST_P(TerminalRun, ShowsTheBannerAndOneProgressLineAndLeavesTheRestAlone) {
   EXPECT_EQ(session.cursor(),
             "1 " + std::to_string(c.cursor_x) + "," + std::to_string(c.cursor_y) + "\n");
   EXPECT_EQ(read_file(dir / "after"), read_file(dir / "before"));
+  EXPECT_EQ(session.scroll_region(), "0 24\n");
   EXPECT_TRUE(read_file(dir / "USERLIST.TXT"));
 }
 
@@ -143,6 +144,7 @@ TEST(TerminalFailure, ReportAndKeyWaitFollowTheCursorAndKeepTheLastRow) {
   EXPECT_TRUE(rows[11].starts_with("Hit any key to return to system")) << rows[11];
   EXPECT_EQ(trimmed(rows[24]), "LASTROW");
   EXPECT_EQ(session.cursor(), "1 0,12\n");
+  EXPECT_EQ(session.scroll_region(), "0 24\n");
 }
 
 TEST(StreamOutput, AReaderThatGoesAwayDoesNotStopTheRun) {

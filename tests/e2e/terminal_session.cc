@@ -70,6 +70,10 @@ std::string TerminalSession::scroll_region() const {
   return tmux("display -p -t run '#{scroll_region_upper} #{scroll_region_lower}'");
 }
 
+void TerminalSession::resize(int columns, int rows) const {
+  tmux("resize-window -t run -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
 void TerminalSession::type(const std::string& keys) const {
   tmux("send-keys -t run -l '" + keys + "'");
 }

@@ -41,6 +41,8 @@ class TerminalSession {
   // of a 25-row screen, then a line end.
   std::string scroll_region() const;
   void type(const std::string& keys) const;
+  // The window takes a new size, as a user's resize gives it.
+  void resize(int columns, int rows) const;
   // A key by its name ("C-c").
   void press(const std::string& key) const;
 
