@@ -11,8 +11,6 @@ namespace {
 
 constexpr wchar_t blank = L' ';
 
-bool is_acting_control(char c) { return c == '\r' || c == '\n' || c == '\a' || c == '\b'; }
-
 }  // namespace
 
 ConsoleScreen::ConsoleScreen() : output_(::GetStdHandle(STD_OUTPUT_HANDLE)) {}
@@ -51,12 +49,6 @@ bool ConsoleScreen::set_up() {
 
 ScreenInfo ConsoleScreen::info() {
   if (!available()) return {};
-  // The cursor as the console has it: direct output moves it.
-  CONSOLE_SCREEN_BUFFER_INFO buffer{};
-  if (::GetConsoleScreenBufferInfo(output_, &buffer)) {
-    cursor_row_ = std::clamp(buffer.dwCursorPosition.Y - window_.top + 1, 1, window_.rows);
-    cursor_column_ = std::clamp(buffer.dwCursorPosition.X - window_.left + 1, 1, window_.columns);
-  }
   return {.rows = window_.rows,
           .columns = window_.columns,
           .cursor_row = cursor_row_,
@@ -83,24 +75,30 @@ void ConsoleScreen::put(int row, int column, char c) {
 void ConsoleScreen::scroll_up(int top, int bottom) {
   if (!available() || top < 1 || bottom > window_.rows || top > bottom) return;
   send_rows();
-  const SMALL_RECT rows{window_.left, static_cast<SHORT>(window_.top + top - 1),
-                        static_cast<SHORT>(window_.left + window_.columns - 1),
-                        static_cast<SHORT>(window_.top + bottom - 1)};
-  const COORD one_up{window_.left, static_cast<SHORT>(window_.top + top - 2)};
   CHAR_INFO fill{};
   fill.Char.UnicodeChar = blank;
   fill.Attributes = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
   CONSOLE_SCREEN_BUFFER_INFO buffer{};
   if (::GetConsoleScreenBufferInfo(output_, &buffer)) fill.Attributes = buffer.wAttributes;
-  // Clipped to the rows scrolled, so the row above them and the rows below
-  // stay as they are; the bottom row comes up blank.
-  ::ScrollConsoleScreenBufferW(output_, &rows, &rows, one_up, &fill);
+  const SHORT right = static_cast<SHORT>(window_.left + window_.columns - 1);
+  const SHORT first = static_cast<SHORT>(window_.top + top - 1);
+  const SHORT last = static_cast<SHORT>(window_.top + bottom - 1);
+  // The rows below the top one move up onto it, and the bottom row comes up
+  // blank; the rows outside stay as they are.
+  if (top < bottom) {
+    const SMALL_RECT moved{window_.left, static_cast<SHORT>(first + 1), right, last};
+    ::ScrollConsoleScreenBufferW(output_, &moved, nullptr, COORD{window_.left, first}, &fill);
+  }
+  DWORD written = 0;
+  ::FillConsoleOutputCharacterW(output_, blank, static_cast<DWORD>(window_.columns),
+                                COORD{window_.left, last}, &written);
 }
 
 void ConsoleScreen::set_cursor(int row, int column) {
   if (!available()) return;
   cursor_row_ = std::clamp(row, 1, window_.rows);
   cursor_column_ = std::clamp(column, 1, window_.columns);
+  cursor_moved_ = true;
 }
 
 void ConsoleScreen::show_cursor(bool visible) {
@@ -117,11 +115,46 @@ void ConsoleScreen::show_cursor(bool visible) {
 
 void ConsoleScreen::direct_output(char c) {
   if (!available()) return;
-  flush();
-  const wchar_t shown =
-      is_acting_control(c) ? static_cast<wchar_t>(c) : glyphs_[static_cast<unsigned char>(c)];
-  DWORD written = 0;
-  ::WriteConsoleW(output_, &shown, 1, &written, nullptr);
+  send_rows();
+  switch (c) {
+    case '\r':
+      cursor_column_ = 1;
+      break;
+    case '\n':
+      line_feed();
+      break;
+    case '\b':
+      cursor_column_ = std::max(cursor_column_ - 1, 1);
+      break;
+    case '\a': {
+      DWORD written = 0;
+      ::WriteConsoleW(output_, L"\a", 1, &written, nullptr);
+      break;
+    }
+    default: {
+      const wchar_t glyph = glyphs_[static_cast<unsigned char>(c)];
+      const COORD at{static_cast<SHORT>(window_.left + cursor_column_ - 1),
+                     static_cast<SHORT>(window_.top + cursor_row_ - 1)};
+      DWORD written = 0;
+      ::WriteConsoleOutputCharacterW(output_, &glyph, 1, at, &written);
+      if (++cursor_column_ > window_.columns) {
+        cursor_column_ = 1;
+        line_feed();
+      }
+    }
+  }
+  cursor_moved_ = true;
+  place_cursor();
+}
+
+// As the text area scrolls: every row but the window's last.
+void ConsoleScreen::line_feed() {
+  const int last_text_row = std::max(window_.rows - 1, 1);
+  if (cursor_row_ < last_text_row) {
+    ++cursor_row_;
+  } else {
+    scroll_up(1, last_text_row);
+  }
 }
 
 void ConsoleScreen::flush() {
@@ -161,6 +194,10 @@ void ConsoleScreen::send_rows() {
 }
 
 void ConsoleScreen::place_cursor() {
+  // Direct output moves the console's cursor itself: it stays where that
+  // left it until the program moves it.
+  if (!cursor_moved_) return;
+  cursor_moved_ = false;
   const COORD at{static_cast<SHORT>(window_.left + cursor_column_ - 1),
                  static_cast<SHORT>(window_.top + cursor_row_ - 1)};
   ::SetConsoleCursorPosition(output_, at);

@@ -34,8 +34,10 @@ class ConsoleScreen {
   void set_cursor(int row, int column);
   // Showing the cursor again gives the screen back.
   void show_cursor(bool visible);
-  // A character through the console's own output, where the line-end and
-  // bell characters act; every other byte shows as its glyph.
+  // A character at the screen's cursor as the console device writes it: CR,
+  // LF, backspace and the bell act (a line feed on the last row of the text
+  // area scrolls it, the window's last row spared), every other byte shows
+  // as its glyph and moves the cursor on.
   void direct_output(char c);
   void flush();
   void give_back();
@@ -58,6 +60,7 @@ class ConsoleScreen {
   void changed();
   void send_rows();
   void place_cursor();
+  void line_feed();
 
   static constexpr int changes_per_clock_check = 32;
   static constexpr std::chrono::milliseconds refresh_interval{33};
@@ -69,6 +72,7 @@ class ConsoleScreen {
   std::array<wchar_t, 256> glyphs_{};
   int cursor_row_ = 1;
   int cursor_column_ = 1;
+  bool cursor_moved_ = false;
   bool cursor_hidden_ = false;
   unsigned long found_cursor_size_ = 25;
   bool found_cursor_visible_ = true;
