@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/teletype.h"
+
 namespace quillmar::posix {
 namespace {
 
 constexpr int blank = ' ';
-constexpr int tab_stop = 8;
 // A gap this short is crossed by writing its cells again rather than by
 // addressing the cursor.
 constexpr int rewritten_gap = 4;
@@ -117,41 +118,16 @@ void TerminalRenderer::hide_cursor() {
 
 void TerminalRenderer::direct_output(char c) {
   take();
-  switch (c) {
-    case '\a':
-      render_cells();
-      output_ += '\a';
-      break;
-    case '\r':
-      cursor_column_ = 1;
-      break;
-    case '\n':
-      line_feed();
-      break;
-    case '\b':
-      if (cursor_column_ > 1) --cursor_column_;
-      break;
-    case '\t':
-      do {
-        direct_output(' ');
-      } while ((cursor_column_ - 1) % tab_stop != 0);
-      break;
-    default:
-      put(cursor_row_, cursor_column_, c);
-      if (++cursor_column_ > columns_) {
-        cursor_column_ = 1;
-        line_feed();
-      }
-  }
-}
-
-void TerminalRenderer::line_feed() {
-  const int bottom = rows_ - 1;
-  if (cursor_row_ == bottom) {
-    scroll_up(1, bottom);
-  } else if (cursor_row_ < rows_) {
-    ++cursor_row_;
-  }
+  TextCursor cursor{cursor_row_, cursor_column_};
+  teletype_output(
+      c, cursor, rows_, columns_, [&](int row, int column, char shown) { put(row, column, shown); },
+      [&] { scroll_up(1, rows_ - 1); },
+      [&] {
+        render_cells();
+        output_ += '\a';
+      });
+  cursor_row_ = cursor.row;
+  cursor_column_ = cursor.column;
 }
 
 void TerminalRenderer::render() {

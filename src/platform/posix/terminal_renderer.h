@@ -78,7 +78,6 @@ class TerminalRenderer {
   void move_to(int row, int column);
   void set_region(int top, int bottom);
   void put_glyph(int row, int column, int cell);
-  void line_feed();
   std::ptrdiff_t index(int row, int column) const {
     return static_cast<std::ptrdiff_t>(row - 1) * columns_ + (column - 1);
   }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/teletype.h"
 #include "platform/windows/wide_text.h"
 
 namespace quillmar::windows {
@@ -116,45 +117,25 @@ void ConsoleScreen::show_cursor(bool visible) {
 void ConsoleScreen::direct_output(char c) {
   if (!available()) return;
   send_rows();
-  switch (c) {
-    case '\r':
-      cursor_column_ = 1;
-      break;
-    case '\n':
-      line_feed();
-      break;
-    case '\b':
-      cursor_column_ = std::max(cursor_column_ - 1, 1);
-      break;
-    case '\a': {
-      DWORD written = 0;
-      ::WriteConsoleW(output_, L"\a", 1, &written, nullptr);
-      break;
-    }
-    default: {
-      const wchar_t glyph = glyphs_[static_cast<unsigned char>(c)];
-      const COORD at{static_cast<SHORT>(window_.left + cursor_column_ - 1),
-                     static_cast<SHORT>(window_.top + cursor_row_ - 1)};
-      DWORD written = 0;
-      ::WriteConsoleOutputCharacterW(output_, &glyph, 1, at, &written);
-      if (++cursor_column_ > window_.columns) {
-        cursor_column_ = 1;
-        line_feed();
-      }
-    }
-  }
+  TextCursor cursor{cursor_row_, cursor_column_};
+  teletype_output(
+      c, cursor, window_.rows, window_.columns,
+      [&](int row, int column, char shown) {
+        const wchar_t glyph = glyphs_[static_cast<unsigned char>(shown)];
+        const COORD at{static_cast<SHORT>(window_.left + column - 1),
+                       static_cast<SHORT>(window_.top + row - 1)};
+        DWORD written = 0;
+        ::WriteConsoleOutputCharacterW(output_, &glyph, 1, at, &written);
+      },
+      [&] { scroll_up(1, window_.rows - 1); },
+      [&] {
+        DWORD written = 0;
+        ::WriteConsoleW(output_, L"\a", 1, &written, nullptr);
+      });
+  cursor_row_ = cursor.row;
+  cursor_column_ = cursor.column;
   cursor_moved_ = true;
   place_cursor();
-}
-
-// As the text area scrolls: every row but the window's last.
-void ConsoleScreen::line_feed() {
-  const int last_text_row = std::max(window_.rows - 1, 1);
-  if (cursor_row_ < last_text_row) {
-    ++cursor_row_;
-  } else {
-    scroll_up(1, last_text_row);
-  }
 }
 
 void ConsoleScreen::flush() {

@@ -34,10 +34,9 @@ class ConsoleScreen {
   void set_cursor(int row, int column);
   // Showing the cursor again gives the screen back.
   void show_cursor(bool visible);
-  // A character at the screen's cursor as the console device writes it: CR,
-  // LF, backspace and the bell act (a line feed on the last row of the text
-  // area scrolls it, the window's last row spared), every other byte shows
-  // as its glyph and moves the cursor on.
+  // A character at the screen's cursor as the console device writes it
+  // (teletype.h): the window's last row is spared, every byte that does not
+  // act shows as its glyph.
   void direct_output(char c);
   void flush();
   void give_back();
@@ -60,7 +59,6 @@ class ConsoleScreen {
   void changed();
   void send_rows();
   void place_cursor();
-  void line_feed();
 
   static constexpr int changes_per_clock_check = 32;
   static constexpr std::chrono::milliseconds refresh_interval{33};
