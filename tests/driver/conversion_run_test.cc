@@ -156,7 +156,7 @@ TEST_F(ConversionRunTest, ShortRecordKeepsTheLinesBeforeTheFailingField) {
   EXPECT_EQ(distinct.size(), 4u);
 }
 
-TEST_F(ConversionRunTest, ReportOfSixHundredBytesHoldsFiveHundredTwelveUntilTheClose) {
+TEST_F(ConversionRunTest, FailedRunWritesTheFirstBlockDuringTheRunAndTheRestAtTheClose) {
   // A failure in the middle of the third record's block leaves 466 + 123
   // bytes written; 512 of them reach the disk during the run.
   const std::string third = rec::record("A", "B", "C", "D");

@@ -14,6 +14,9 @@
 //   QUILLMAR_AFTER_CLOSE=PATH:COUNT:append (or :replace)
 //       after the COUNT-th close of a descriptor open on PATH, another writer
 //       appends to PATH, or puts a new empty file in its place.
+//   QUILLMAR_AFTER_GETCWD=FROM:TO
+//       once the program has learnt its working directory, another process
+//       renames FROM, a directory on the way to it, to TO.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -39,6 +42,7 @@ using OpenAt = int(int, const char*, int, ...);
 using Transfer = ssize_t(int, void*, size_t, off_t);
 using ConstTransfer = ssize_t(int, const void*, size_t, off_t);
 using Close = int(int);
+using GetCwd = char*(char*, size_t);
 
 // The fields of a "a:b:c" setting; empty when it is not set.
 struct Setting {
@@ -168,6 +172,13 @@ ssize_t pwrite(int fd, const void* bytes, size_t count, off_t offset) {
 
 ssize_t pwrite64(int fd, const void* bytes, size_t count, off_t offset) {
   return pwrite(fd, bytes, count, offset);
+}
+
+char* getcwd(char* buffer, size_t size) {
+  char* const result = next<GetCwd>("getcwd")(buffer, size);
+  const Setting after = setting("QUILLMAR_AFTER_GETCWD");
+  if (result != nullptr && after.set) rename(after.fields[0].c_str(), after.fields[1].c_str());
+  return result;
 }
 
 int close(int fd) {

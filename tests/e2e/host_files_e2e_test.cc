@@ -56,6 +56,15 @@ class HostFiles : public testing::Test {
     return run("", with_shim);
   }
 
+  // The shell words that run the program on `argument` as a user who may
+  // not list every directory, as root may. That user may not reach the build
+  // tree either: the program runs from a copy in the working directory.
+  static std::string unprivileged_run_line(const std::string& argument) {
+    const std::string as_user =
+        geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+    return "cp \"$QUILLMAR\" ./quillmar && exec " + as_user + "./quillmar '" + argument + "'";
+  }
+
   TemporaryDirectory board;
   TemporaryDirectory work;
 };
@@ -364,16 +373,40 @@ TEST_F(HostFiles, SearchOnlyDirectoriesLeadToTheList) {
   ASSERT_EQ(chmod(gfiles.c_str(), 0711), 0);
   ASSERT_EQ(chmod((gfiles / "user.lst").c_str(), 0644), 0);
   ASSERT_EQ(chmod(work.path().c_str(), 0777), 0);
-  // Root may list any directory; the case needs a user who may not. That
-  // user may not reach the build tree either: the program runs from a copy.
-  const std::string as_user = geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup "
-                                               "--clear-groups "
-                                             : "";
   const ShellResult result =
-      run_shell(work.path(), "cp \"$QUILLMAR\" ./quillmar && exec " + as_user + "./quillmar '" +
-                                 board.argument() + "GFILES/'");
+      run_shell(work.path(), unprivileged_run_line(board.argument() + "GFILES/"));
   EXPECT_EQ(result.exit_status, 0) << result.output;
   EXPECT_EQ(read_file(report_path()), listing(2));
+}
+
+// The current directory leads back to the working directory also where its
+// DOS name cannot be followed from the root: below a search-only directory,
+// whose entries in mixed case no look-up can find, and after a directory on
+// the way was renamed.
+TEST_F(HostFiles, WorkingDirectoryBelowASearchOnlyDirectoryHoldsTheListing) {
+  const fs::path gfiles = board.path() / "GFiles";
+  fs::create_directories(gfiles);
+  write_file(work.path() / "USER.LST", list(2));
+  ASSERT_EQ(chmod(board.path().c_str(), 0711), 0);
+  ASSERT_EQ(chmod(gfiles.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(work.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod((work.path() / "USER.LST").c_str(), 0644), 0);
+  const ShellResult result = run_shell(gfiles, unprivileged_run_line(work.argument()));
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(read_file(gfiles / "USERLIST.TXT"), listing(2));
+}
+
+TEST_F(HostFiles, WorkingDirectoryRenamedOnTheWayHoldsTheListing) {
+  const fs::path old_way = work.path() / "Old";
+  fs::create_directories(old_way / "Work");
+  write_file(list_path(), list(2));
+  // The shell learns its working directory too: only the program gets the shim.
+  const ShellResult result =
+      run_shell(old_way / "Work", "exec env LD_PRELOAD=\"$QUILLMAR_SHIM\" QUILLMAR_AFTER_GETCWD='" +
+                                      old_way.string() + ":" + (work.path() / "New").string() +
+                                      "' \"$QUILLMAR\" '" + board.argument() + "'");
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(read_file(work.path() / "New" / "Work" / "USERLIST.TXT"), listing(2));
 }
 
 // --- Host errors on the way to the listing ---

@@ -1,8 +1,11 @@
 #include "platform/posix/host_path.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
 
 #include "platform/dos_form.h"
 #include "platform/dos_name.h"
@@ -22,6 +25,19 @@ int stat_entry(int directory, const std::string& name, struct stat& status) {
     return 0;
   }
   return errno;
+}
+
+// How many leading parts of `dos` are the current directory given out for
+// `working`, when they all are and an entry follows them; else none.
+std::optional<std::size_t> working_parts(const DosName& dos, const WorkingDirectory& working) {
+  if (!dos.from_root || !working.supplied) return std::nullopt;
+  std::vector<std::string> current;
+  if (!working.supplied->empty()) current = split_dos_name(*working.supplied).parts;
+  if (current.size() >= dos.parts.size()) return std::nullopt;
+  for (std::size_t i = 0; i < current.size(); ++i) {
+    if (!same_name(dos.parts[i], current[i])) return std::nullopt;
+  }
+  return current.size();
 }
 
 }  // namespace
@@ -59,20 +75,35 @@ DosResult<std::string> known_name(int directory, const std::vector<std::string>&
   return {DosError::none, {}};
 }
 
-DosResult<HostName> place_on_host(std::string_view name, const std::string& working_directory) {
+DosResult<Bytes> current_directory_of(WorkingDirectory& working) {
+  if (working.supplied) return {DosError::none, *working.supplied};
+  std::string host = working.host;
+  if (host.empty()) {
+    host.resize(256);
+    while (::getcwd(host.data(), host.size()) == nullptr) {
+      if (errno != ERANGE) return {errno_to_dos(errno, HostCall::list), {}};
+      host.resize(host.size() * 2);
+    }
+    host.resize(std::strlen(host.c_str()));
+  }
+  working.supplied = dos_directory_of(host);
+  return {DosError::none, *working.supplied};
+}
+
+DosResult<HostName> place_on_host(std::string_view name, const WorkingDirectory& working) {
   DosName dos = split_dos_name(name);
   if (dos.drive != 0 && dos.drive != host_drive) return {DosError::path_not_found, {}};
   for (const std::string& part : dos.parts) {
     if (part.empty()) return {DosError::path_not_found, {}};
   }
-  const std::string start = dos.from_root               ? "/"
-                            : working_directory.empty() ? "."
-                                                        : working_directory;
+  const std::optional<std::size_t> skipped = working_parts(dos, working);
+  const bool from_working = !dos.from_root || skipped;
+  const std::string start = !from_working ? "/" : working.host.empty() ? "." : working.host;
   auto directory = open_directory(AT_FDCWD, start);
   if (!directory.ok()) return {directory.error, {}};
   HostName host;
   host.directory = std::move(directory.value);
-  for (std::size_t i = 0; i + 1 < dos.parts.size(); ++i) {
+  for (std::size_t i = skipped.value_or(0); i + 1 < dos.parts.size(); ++i) {
     struct stat status {};
     const auto entry = match_entry(host.directory.get(), dos.parts[i], status);
     if (!entry.ok()) return {entry.error, {}};

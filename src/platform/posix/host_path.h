@@ -2,7 +2,8 @@
 //
 // The host has one drive, C:, whose root is the host's root; every other
 // drive letter names a drive that does not exist. A name is followed part by
-// part; in each directory the entry that answers best to the part is taken
+// part, from the root or from the working directory (place_on_host); in each
+// directory the entry that answers best to the part is taken
 // (name_match.h: spelled exactly so, then in lower case, then but for case,
 // then by its DOS form, then by its fallback form; the byte-wise smaller
 // host name among equals),
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,12 +35,27 @@ struct HostName {
   const std::string& name() const { return exists() ? entry : part; }
 };
 
+// The working directory as the platform knows it: where relative names
+// start, and the current directory given out for it.
+struct WorkingDirectory {
+  std::string host;               // its host path; "" for the process's own
+  std::optional<Bytes> supplied;  // its DOS name (dos_directory_of), once given out
+};
+
+// The current directory of C: for `working`: its DOS name, learnt at the
+// first call and the same for the rest of the run.
+DosResult<Bytes> current_directory_of(WorkingDirectory& working);
+
 // Follows the directories of `name`; the last part is not looked up. A
-// relative name starts at `working_directory` ("" for the process's own).
+// relative name starts at the working directory; so does a rooted one whose
+// leading parts are the current directory given out, which goes on from the
+// working directory itself rather than from the root: the current directory
+// leads back to it also where its DOS name cannot be followed (a parent that
+// may be searched but not listed, a directory renamed on the way).
 // A directory that is missing, or a name on a drive other than C:, is
 // `path_not_found`, as DOS answers for a drive it does not have; so is a
 // name with an empty part (a doubled or a trailing separator).
-DosResult<HostName> place_on_host(std::string_view name, const std::string& working_directory);
+DosResult<HostName> place_on_host(std::string_view name, const WorkingDirectory& working);
 
 // Looks up the last part of a placed name, filling `entry` and `status`.
 DosError look_up(HostName& name);

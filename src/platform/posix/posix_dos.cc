@@ -1,16 +1,12 @@
 // The process services of PosixDos.
 #include "platform/posix/posix_dos.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 
-#include "platform/posix/errno_to_dos.h"
 #include "platform/posix/host_path.h"
 #include "platform/posix/process_state.h"
 #include "platform/posix/standard_descriptors.h"
+#include "platform/returned_error.h"
 
 namespace quillmar::posix {
 namespace {
@@ -39,7 +35,7 @@ PosixDos::PosixDos(int argc, char** argv)
 }
 
 PosixDos::PosixDos(std::vector<std::string> arguments, std::string working_directory)
-    : tail_(joined(arguments)), working_directory_(std::move(working_directory)) {}
+    : tail_(joined(arguments)), working_directory_{std::move(working_directory), {}} {}
 
 Bytes PosixDos::command_tail() { return tail_; }
 
@@ -63,15 +59,9 @@ int PosixDos::current_drive() { return drive_c; }
 
 DosResult<Bytes> PosixDos::current_directory(int drive) {
   if (drive != 0 && drive != drive_c + 1) return fail<Bytes>(DosError::invalid_drive);
-  if (!working_directory_.empty())
-    return {DosError::none, posix::dos_directory_of(working_directory_)};
-  std::string buffer(256, '\0');
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return fail<Bytes>(posix::errno_to_dos(errno, posix::HostCall::list));
-    buffer.resize(buffer.size() * 2);
-  }
-  buffer.resize(std::strlen(buffer.c_str()));
-  return {DosError::none, posix::dos_directory_of(buffer)};
+  const auto directory = posix::current_directory_of(working_directory_);
+  if (!directory.ok()) return fail<Bytes>(directory.error);
+  return directory;
 }
 
 void PosixDos::take_over_state() { posix::take_over_process_state(); }

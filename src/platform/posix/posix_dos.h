@@ -81,7 +81,7 @@ class PosixDos final : public Dos {
   bool screen_drawn();
 
   Bytes tail_;
-  std::string working_directory_;
+  posix::WorkingDirectory working_directory_;
   posix::HandleTable files_;
   posix::MeasuredFiles measured_;
   std::vector<FoundFile> found_;

@@ -33,7 +33,7 @@ DosError refusal_of(const struct stat& status, bool for_writing) {
 
 // The host name of an existing entry, for `name`.
 DosResult<posix::HostName> existing_entry(std::string_view name,
-                                          const std::string& working_directory) {
+                                          const posix::WorkingDirectory& working_directory) {
   auto host = posix::place_on_host(name, working_directory);
   if (!host.ok()) return host;
   if (const DosError error = posix::look_up(host.value); error != DosError::none) {
