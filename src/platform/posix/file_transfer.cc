@@ -28,16 +28,6 @@ DosResult<std::uint32_t> host_seek(int fd, off_t offset, int whence) {
   return {DosError::none, static_cast<std::uint32_t>(at)};
 }
 
-DosResult<std::uint32_t> host_size(int fd) {
-  struct stat status;  // filled by fstat; read only when it succeeded
-  if (retry_on_interrupt([&] { return ::fstat(fd, &status); }) != 0) {
-    return {errno_to_dos(errno, HostCall::seek), 0};
-  }
-  if (static_cast<std::uint64_t>(status.st_size) > position_limit)
-    return {DosError::invalid_function, 0};
-  return {DosError::none, static_cast<std::uint32_t>(status.st_size)};
-}
-
 // Cuts the file at the host offset; devices and pipes have no length to
 // cut, and DOS does nothing for them either.
 DosError cut_at_host_offset(int fd) {
@@ -105,10 +95,8 @@ DosResult<std::size_t> write_file(OpenFile& file, std::span<const char> bytes) {
   return {DosError::none, done};
 }
 
-DosResult<std::uint32_t> seek_file(OpenFile& file, std::uint32_t position) {
-  if (!file.positioned) return host_seek(file.fd, position, SEEK_SET);
-  file.position = position;
-  return {DosError::none, position};
+DosResult<std::uint32_t> seek_host_offset(OpenFile& file, std::uint32_t position) {
+  return host_seek(file.fd, position, SEEK_SET);
 }
 
 DosResult<std::uint32_t> seek_file_to_end(OpenFile& file) {
@@ -118,8 +106,7 @@ DosResult<std::uint32_t> seek_file_to_end(OpenFile& file) {
   return size;
 }
 
-DosResult<std::uint32_t> file_size(OpenFile& file) {
-  if (file.positioned) return host_size(file.fd);
+DosResult<std::uint32_t> size_by_seeking(OpenFile& file) {
   // What DOS does for every file: ask the position, go to the end, go back.
   const auto here = host_seek(file.fd, 0, SEEK_CUR);
   if (!here.ok()) return here;
@@ -128,6 +115,16 @@ DosResult<std::uint32_t> file_size(OpenFile& file) {
   const auto back = host_seek(file.fd, here.value, SEEK_SET);
   if (!back.ok()) return back;
   return end;
+}
+
+DosResult<std::uint32_t> host_size(int fd) {
+  struct stat status;  // filled by fstat; read only when it succeeded
+  if (retry_on_interrupt([&] { return ::fstat(fd, &status); }) != 0) {
+    return {errno_to_dos(errno, HostCall::seek), 0};
+  }
+  if (static_cast<std::uint64_t>(status.st_size) > position_limit)
+    return {DosError::invalid_function, 0};
+  return {DosError::none, static_cast<std::uint32_t>(status.st_size)};
 }
 
 }  // namespace quillmar::posix

@@ -17,8 +17,16 @@ namespace quillmar::posix {
 
 class MeasuredFiles {
  public:
-  // Notes that `file` measured `length` bytes.
-  void note(OpenFile& file, std::uint32_t length);
+  // Notes that `file` measured `length` bytes. The record loop measures its
+  // list in every turn: inline, the measure looked up once per open file,
+  // whose name does not change while it is open.
+  void note(OpenFile& file, std::uint32_t length) {
+    if (file.entry.empty()) return;  // a standard handle: never deleted
+    if (!file.measure) file.measure = place_for(file);
+    Measure& measure = measures_[*file.measure];
+    measure.file = file.identity;
+    measure.length = length;
+  }
   // Whether the entry `entry` of `directory`, found as `now`, may be deleted:
   // an entry never measured may; a measured one only while it is still the
   // file measured there, with the length measured.
@@ -32,6 +40,9 @@ class MeasuredFiles {
     FileIdentity file;
     std::uint32_t length = 0;
   };
+  // Where the measure of `file`'s name is kept, made when there is none.
+  std::size_t place_for(const OpenFile& file);
+
   std::vector<Measure> measures_;
 };
 
