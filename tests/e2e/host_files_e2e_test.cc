@@ -269,6 +269,27 @@ TEST_F(HostFiles, DanglingLinksAreNeverFollowedToCreateAFile) {
   }
 }
 
+// A link to nothing under another spelling names nothing: the program's own
+// file gets an entry of its own beside it, and nothing is made where it points.
+TEST_F(HostFiles, DanglingLinksInAnotherSpellingNameNothing) {
+  const fs::path target = work.path() / "elsewhere";
+  fs::create_symlink(target, board.path() / "user.lst");
+  ShellResult result = run();
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_NE(result.output.find("USER.LST zero bytes\r\n"), std::string::npos) << result.output;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(list_path())));
+
+  write_file(list_path(), list(1));
+  fs::create_symlink(target, work.path() / "userlist.txt");
+  result = run();
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(read_file(report_path()), listing(1));
+
+  EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+  EXPECT_TRUE(fs::is_symlink(board.path() / "user.lst"));
+  EXPECT_TRUE(fs::is_symlink(work.path() / "userlist.txt"));
+}
+
 TEST_F(HostFiles, LinkLoopIsAnEntryThatCannotBeOpened) {
   fs::create_symlink(board.path() / "LOOP", list_path());
   fs::create_symlink(list_path(), board.path() / "LOOP");

@@ -162,6 +162,40 @@ TEST(ManualPage, ExitStatusListsTheProgramsStatuses) {
   }
 }
 
+// The README's table of exit statuses, as its source lines.
+std::vector<std::string> readme_exit_status_table() {
+  std::vector<std::string> table;
+  bool inside = false;
+  for (const std::string& line : lines_of(file_text(QUILLMAR_README))) {
+    if (line.starts_with("#")) inside = line == "### Exit status";
+    if (inside && line.starts_with("|")) table.push_back(line);
+  }
+  EXPECT_FALSE(table.empty()) << "no exit status table in the README";
+  return table;
+}
+
+// The page tells the ends the README's table tells: each signal it names and
+// each message it quotes.
+TEST(ManualPage, ExitStatusTellsWhatTheReadmeTableTells) {
+  std::string page;
+  for (const std::string& line : section("EXIT STATUS")) page += line + " ";
+  for (const std::string& row : readme_exit_status_table()) {
+    for (std::size_t at = row.find("SIG"); at != std::string::npos; at = row.find("SIG", at)) {
+      const std::size_t end = row.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", at);
+      const std::string signal = row.substr(at, end - at);
+      EXPECT_NE(page.find(signal), std::string::npos) << signal;
+      at = end;
+    }
+    for (std::size_t at = row.find('"'); at != std::string::npos; at = row.find('"', at)) {
+      const std::size_t end = row.find('"', at + 1);
+      ASSERT_NE(end, std::string::npos) << row;
+      const std::string message = row.substr(at + 1, end - at - 1);
+      EXPECT_NE(page.find(as_quoted_in_page(message)), std::string::npos) << message;
+      at = end + 1;
+    }
+  }
+}
+
 // The user block shown in the page is the sample listing's first, but for
 // the trailing spaces that a page's source cannot hold.
 TEST(ManualPage, ListingExampleIsTheSamplesFirstBlock) {
