@@ -333,6 +333,71 @@ INSTANTIATE_TEST_SUITE_P(
         SignalEnd{"CpuLimit", {SIGXCPU}, 128 + SIGXCPU, nullptr}),
     [](const testing::TestParamInfo<SignalEnd>& info) { return std::string(info.param.name); });
 
+// A signal that ends or stops a run in the middle of its conversion on a
+// real terminal: the terminal's cursor comes back where the run left it, so
+// what the shell writes next (here "ENDED") follows the run's text and
+// overwrites none of the rows before.
+struct MidRunSignal {
+  const char* name;
+  int signal;
+  int status;
+  friend void PrintTo(const MidRunSignal& end, std::ostream* out) { *out << end.name; }
+};
+
+class SignalMidRun : public FailureRun, public testing::WithParamInterface<MidRunSignal> {};
+
+TEST_P(SignalMidRun, LeavesTheCursorAfterTheRunsText) {
+  if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
+  make_user_list(list_path(), 2000);
+  const std::string hold = "QUILLMAR_HOLD_READ=" + std::to_string(1000 * 2089) + ":'" +
+                           work.path().string() + "' LD_PRELOAD='" + QUILLMAR_FAULT_SHIM + "' ";
+  // With job control, so that the stop is not discarded.
+  const TerminalSession session(work.path(), "stty -g > before\nset -m\nclear\n" + hold +
+                                                 "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' '" +
+                                                 QUILLMAR_EXECUTABLE + "' '" + board.argument() +
+                                                 "'\n"
+                                                 "echo $? > status.new\n"
+                                                 "echo ENDED\n"
+                                                 "stty -g > after\n"
+                                                 "mv status.new status\n"
+                                                 "while :; do sleep 1; done\n");
+  ASSERT_TRUE(wait_until([&] { return session.has("held"); }));
+  const pid_t pid = session.pid();
+  ASSERT_NE(session.scroll_region(), "0 24\n") << "the run did not take the screen";
+  std::vector<std::string> during = session.rows();
+  while (!during.empty() && during.back().find_first_not_of(' ') == std::string::npos) {
+    during.pop_back();
+  }
+  ASSERT_GE(during.size(), 3u) << session.screen();
+
+  kill(pid, GetParam().signal);
+  ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
+  EXPECT_EQ(session.file("status"), std::to_string(GetParam().status) + "\n");
+  EXPECT_EQ(session.file("after"), session.file("before"));
+  EXPECT_EQ(session.scroll_region(), "0 24\n");
+  EXPECT_TRUE(session.cursor().starts_with("1 ")) << session.cursor();
+  // The rows above the progress line as they were; on the progress line
+  // the shell writes after the percentage, where the console's cursor is.
+  const std::vector<std::string> after = session.rows();
+  EXPECT_TRUE(after[during.size() - 1].starts_with("Reading :")) << session.screen();
+  during.pop_back();
+  for (std::size_t row = 0; row < during.size(); ++row) {
+    std::string shown = during[row];
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_TRUE(after[row].starts_with(shown)) << "row " << row + 1 << ":\n" << session.screen();
+  }
+  EXPECT_NE(session.screen().find("ENDED"), std::string::npos) << session.screen();
+  if (GetParam().signal == SIGTSTP) kill(pid, SIGKILL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalMidRun,
+                         testing::Values(MidRunSignal{"UserSignal", SIGUSR1, 128 + SIGUSR1},
+                                         MidRunSignal{"Abort", SIGABRT, 128 + SIGABRT},
+                                         MidRunSignal{"Stop", SIGTSTP, 128 + SIGTSTP}),
+                         [](const testing::TestParamInfo<MidRunSignal>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // The fault handlers in a child of the test: the report, the program's
 // closing, the terminal given back and the exit status.
 struct FaultCase {

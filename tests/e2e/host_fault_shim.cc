@@ -17,12 +17,19 @@
 //   QUILLMAR_AFTER_GETCWD=FROM:TO
 //       once the program has learnt its working directory, another process
 //       renames FROM, a directory on the way to it, to TO.
+//   QUILLMAR_HOLD_READ=OFFSET:DIRECTORY
+//       the first read that reaches byte OFFSET of a file pauses for longer
+//       than the screen waits between two refreshes; the first that reaches
+//       100 KB further, when the screen has been refreshed since, puts the
+//       file "held" into DIRECTORY and waits until "go" is there: a run held
+//       up in the middle of its conversion for as long as a test wants.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +44,8 @@ template <class Function>
 Function* next(const char* name) {
   return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
 }
+
+constexpr off_t hold_distance = 100 * 1024;
 
 using OpenAt = int(int, const char*, int, ...);
 using Transfer = ssize_t(int, void*, size_t, off_t);
@@ -120,6 +129,26 @@ ssize_t allowed(const char* call, size_t count, off_t offset) {
   return static_cast<ssize_t>(bad - offset);
 }
 
+void pause_for(long milliseconds) {
+  const timespec pause{.tv_sec = 0, .tv_nsec = milliseconds * 1'000'000};
+  nanosleep(&pause, nullptr);
+}
+
+void hold_at(size_t count, off_t offset) {
+  static int step = 0;
+  const Setting hold = setting("QUILLMAR_HOLD_READ");
+  if (!hold.set || step == 2) return;
+  const off_t at = std::atoll(hold.fields[0].c_str()) + (step == 0 ? 0 : hold_distance);
+  if (offset + static_cast<off_t>(count) <= at) return;
+  if (step++ == 0) {
+    pause_for(200);
+    return;
+  }
+  put_file(hold.fields[1] + "/held", "", O_TRUNC);
+  const std::string go = hold.fields[1] + "/go";
+  while (access(go.c_str(), F_OK) != 0) pause_for(20);
+}
+
 }  // namespace
 
 extern "C" {
@@ -157,6 +186,7 @@ int openat64(int directory, const char* path, int flags, ...) {
 }
 
 ssize_t pread(int fd, void* into, size_t count, off_t offset) {
+  hold_at(count, offset);
   const ssize_t n = allowed("pread", count, offset);
   return n < 0 ? n : next<Transfer>("pread")(fd, into, static_cast<size_t>(n), offset);
 }

@@ -22,6 +22,8 @@ TerminalRenderer::TerminalRenderer(TerminalSequences sequences, GlyphTable glyph
       columns_(std::max(start.columns, 1)),
       cursor_row_(std::clamp(start.cursor_row, 1, rows_)),
       cursor_column_(std::clamp(start.cursor_column, 1, columns_)),
+      left_row_(cursor_row_),
+      left_column_(cursor_column_),
       wanted_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), unknown),
       shown_(wanted_.size(), unknown),
       changed_from_(static_cast<std::size_t>(rows_ + 1), 0),
@@ -57,6 +59,7 @@ void TerminalRenderer::set_region(int top, int bottom) {
 void TerminalRenderer::put(int row, int column, char c) {
   if (!on_screen(row, column)) return;
   take();
+  leave_at(row, column + 1);
   const int cell = static_cast<unsigned char>(c);
   int& wanted = wanted_[static_cast<std::size_t>(index(row, column))];
   if (wanted == cell) return;
@@ -68,6 +71,11 @@ void TerminalRenderer::put(int row, int column, char c) {
   any_changed_ = true;
 }
 
+void TerminalRenderer::leave_at(int row, int column) {
+  left_row_ = row;
+  left_column_ = std::min(column, columns_);
+}
+
 void TerminalRenderer::write(int row, int column, std::string_view text) {
   if (row < 1 || row > rows_ || text.empty()) return;
   // Only the cells of the run that are on the screen.
@@ -75,6 +83,7 @@ void TerminalRenderer::write(int row, int column, std::string_view text) {
   const int last = std::min(column + static_cast<int>(text.size()) - 1, columns_);
   if (first > last) return;
   take();
+  leave_at(row, last + 1);
   int& from = changed_from_[static_cast<std::size_t>(row)];
   int& to = changed_to_[static_cast<std::size_t>(row)];
   for (int at = first; at <= last; ++at) {
@@ -97,6 +106,7 @@ void TerminalRenderer::scroll_up(int top, int bottom) {
   output_ += sequences_.scroll_text_up;
   terminal_row_ = bottom;
   terminal_column_ = 1;
+  if (left_row_ >= top && left_row_ <= bottom) leave_at(bottom, 1);
   for (auto* cells : {&wanted_, &shown_}) {
     const auto first = cells->begin() + index(top, 1);
     const auto last_row = cells->begin() + index(bottom, 1);
@@ -108,6 +118,7 @@ void TerminalRenderer::scroll_up(int top, int bottom) {
 void TerminalRenderer::set_cursor(int row, int column) {
   cursor_row_ = std::clamp(row, 1, rows_);
   cursor_column_ = std::clamp(column, 1, columns_);
+  leave_at(cursor_row_, cursor_column_);
 }
 
 void TerminalRenderer::hide_cursor() {
@@ -128,6 +139,7 @@ void TerminalRenderer::direct_output(char c) {
       });
   cursor_row_ = cursor.row;
   cursor_column_ = cursor.column;
+  leave_at(cursor_row_, cursor_column_);
 }
 
 void TerminalRenderer::render() {
@@ -196,7 +208,7 @@ void TerminalRenderer::give_back() {
   // Setting the region may send the terminal's cursor home.
   terminal_row_ = 0;
   terminal_column_ = 0;
-  move_to(cursor_row_, cursor_column_);
+  move_to(left_row_, left_column_);
   output_ += sequences_.show_cursor;
   cursor_visible_ = true;
 }
@@ -224,7 +236,7 @@ void TerminalRenderer::set_up_again() {
 
 std::string TerminalRenderer::give_back_bytes() const {
   if (!taken_) return {};
-  return sequences_.whole_screen_region(rows_) + sequences_.cursor_to(cursor_row_, cursor_column_) +
+  return sequences_.whole_screen_region(rows_) + sequences_.cursor_to(left_row_, left_column_) +
          sequences_.show_cursor;
 }
 

@@ -50,7 +50,7 @@ class TerminalRenderer {
   // placed at the screen's cursor. Until the first change nothing is sent.
   void render();
   // Renders, then gives the terminal back as it was found: its whole
-  // screen as scroll region, the cursor shown at the screen's cursor.
+  // screen as scroll region, the cursor shown where the run left it.
   // Nothing happens when the terminal was not taken.
   void give_back();
 
@@ -61,7 +61,7 @@ class TerminalRenderer {
   void set_up_again();
   // What gives the terminal back without rendering (for the ends that
   // allow only a write): the whole screen as scroll region, the cursor
-  // shown at the screen's cursor. Empty when the terminal is not taken.
+  // shown where the run left it. Empty when the terminal is not taken.
   std::string give_back_bytes() const;
 
   // The bytes for the terminal, in order, since the last `clear_output`.
@@ -78,6 +78,7 @@ class TerminalRenderer {
   void move_to(int row, int column);
   void set_region(int top, int bottom);
   void put_glyph(int row, int column, int cell);
+  void leave_at(int row, int column);
   std::ptrdiff_t index(int row, int column) const {
     return static_cast<std::ptrdiff_t>(row - 1) * columns_ + (column - 1);
   }
@@ -90,6 +91,13 @@ class TerminalRenderer {
   // The screen's cursor, where the next direct output goes.
   int cursor_row_;
   int cursor_column_;
+  // Where the run left the screen: after the last cell it wrote, at the
+  // start of the bottom row of a scroll, or where it placed the cursor,
+  // whichever came last. The console moves its own cursor without telling
+  // the screen, so an end that cannot ask it (a signal) still puts the
+  // shell's next output after the run's text, not over it.
+  int left_row_;
+  int left_column_;
   // The cells as the program made them, and as the terminal shows them;
   // a byte, or `unknown`.
   std::vector<int> wanted_;
