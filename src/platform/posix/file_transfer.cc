@@ -13,14 +13,6 @@
 namespace quillmar::posix {
 namespace {
 
-// DOS positions and lengths are 32-bit: no transfer goes past this.
-constexpr std::uint64_t position_limit = std::numeric_limits<std::uint32_t>::max();
-
-std::size_t room_before_limit(const OpenFile& file, std::size_t wanted) {
-  if (file.position >= position_limit) return 0;
-  return static_cast<std::size_t>(std::min<std::uint64_t>(wanted, position_limit - file.position));
-}
-
 DosResult<std::uint32_t> host_seek(int fd, off_t offset, int whence) {
   const off_t at = ::lseek(fd, offset, whence);
   if (at < 0) return {errno_to_dos(errno, HostCall::seek), 0};
@@ -41,32 +33,36 @@ DosError cut_at_host_offset(int fd) {
 
 }  // namespace
 
-DosResult<std::size_t> read_file(OpenFile& file, std::span<char> into) {
+DosResult<std::size_t> read_file_in_general(OpenFile& file, std::span<char> into) {
   if (!file.positioned) {
     const ssize_t got =
         retry_on_interrupt([&] { return ::read(file.fd, into.data(), into.size()); });
     if (got < 0) return {errno_to_dos(errno, HostCall::read), 0};
     return {DosError::none, static_cast<std::size_t>(got)};
   }
-  const std::size_t wanted = room_before_limit(file, into.size());
-  std::size_t done = 0;
+  const std::span<char> wanted = into.first(room_before_limit(file, into.size()));
+  if (wanted.empty()) return {DosError::none, 0};
+  return read_on(file, wanted, host_read_at(file, wanted, 0));
+}
+
+DosResult<std::size_t> read_on(OpenFile& file, std::span<char> wanted, ssize_t got) {
   // A regular file comes short only at its end, so a whole record costs one
   // call; the end itself costs one more, once per file. An error after part
   // of the bytes (a bad block) is that error: only the end makes a read short.
-  while (done < wanted) {
-    const ssize_t got = retry_on_interrupt([&] {
-      return ::pread(file.fd, into.data() + done, wanted - done,
-                     static_cast<off_t>(file.position + done));
-    });
+  std::size_t done = 0;
+  for (;;) {
+    got = retry_after(got, [&] { return host_read_at(file, wanted.subspan(done), done); });
     if (got < 0) return {errno_to_dos(errno, HostCall::read), 0};
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
+    if (done == wanted.size()) break;
+    got = host_read_at(file, wanted.subspan(done), done);
   }
   file.position += done;
   return {DosError::none, done};
 }
 
-DosResult<std::size_t> write_file(OpenFile& file, std::span<const char> bytes) {
+DosResult<std::size_t> write_file_in_general(OpenFile& file, std::span<const char> bytes) {
   if (bytes.empty()) {
     if (!file.positioned) return {cut_at_host_offset(file.fd), 0};
     if (retry_on_interrupt(
@@ -75,14 +71,16 @@ DosResult<std::size_t> write_file(OpenFile& file, std::span<const char> bytes) {
     }
     return {DosError::none, 0};
   }
-  const std::size_t wanted = file.positioned ? room_before_limit(file, bytes.size()) : bytes.size();
+  const std::span<const char> wanted =
+      file.positioned ? bytes.first(room_before_limit(file, bytes.size())) : bytes;
+  if (wanted.empty()) return {DosError::none, 0};
+  return write_on(file, wanted, host_write(file, wanted, 0));
+}
+
+DosResult<std::size_t> write_on(OpenFile& file, std::span<const char> wanted, ssize_t put) {
   std::size_t done = 0;
-  while (done < wanted) {
-    const ssize_t put = retry_on_interrupt([&] {
-      return file.positioned ? ::pwrite(file.fd, bytes.data() + done, wanted - done,
-                                        static_cast<off_t>(file.position + done))
-                             : ::write(file.fd, bytes.data() + done, wanted - done);
-    });
+  for (;;) {
+    put = retry_after(put, [&] { return host_write(file, wanted.subspan(done), done); });
     if (put < 0 && !ends_write_short(errno)) {
       // The bytes before the error are on the disk; the write is the error.
       if (file.positioned) file.position += done;
@@ -90,6 +88,8 @@ DosResult<std::size_t> write_file(OpenFile& file, std::span<const char> bytes) {
     }
     if (put <= 0) break;
     done += static_cast<std::size_t>(put);
+    if (done == wanted.size()) break;
+    put = host_write(file, wanted.subspan(done), done);
   }
   if (file.positioned) file.position += done;
   return {DosError::none, done};
@@ -119,7 +119,11 @@ DosResult<std::uint32_t> size_by_seeking(OpenFile& file) {
 
 DosResult<std::uint32_t> host_size(int fd) {
   struct stat status;  // filled by fstat; read only when it succeeded
-  if (retry_on_interrupt([&] { return ::fstat(fd, &status); }) != 0) {
+  return size_from(fd, ::fstat(fd, &status), status);
+}
+
+DosResult<std::uint32_t> size_from(int fd, int answer, struct stat& status) {
+  if (retry_after(answer, [&] { return ::fstat(fd, &status); }) != 0) {
     return {errno_to_dos(errno, HostCall::seek), 0};
   }
   if (static_cast<std::uint64_t>(status.st_size) > position_limit)

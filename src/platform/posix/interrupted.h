@@ -17,14 +17,19 @@ namespace quillmar::posix {
 // handler.
 bool process_ending();
 
-// Calls `call` until it does not fail with EINTR, or the process is ending;
-// returns its last result.
+// The rule for a call that was made once and answered `result`: calls it
+// again until it does not fail with EINTR, or the process is ending; returns
+// its last result.
+template <class Result, class Call>
+Result retry_after(Result result, Call call) {
+  while (result == -1 && errno == EINTR && !process_ending()) result = call();
+  return result;
+}
+
+// Calls `call` under that rule.
 template <class Call>
 auto retry_on_interrupt(Call call) {
-  for (;;) {
-    auto result = call();
-    if (result != -1 || errno != EINTR || process_ending()) return result;
-  }
+  return retry_after(call(), call);
 }
 
 // Writes `bytes` to `fd`, going on after a partial write, under the rule
