@@ -76,8 +76,9 @@ std::string scientific(const Decimal& d, int digits_before_point) {
 std::string number_text(float value) {
   const bool negative = std::signbit(value) && value != 0.0f;
   const float magnitude = std::fabs(value);
-  // Whole numbers below 10000000 are their digits: the record counter's case,
-  // written twice per record, so it is built without the general path.
+  // Whole numbers below 10000000 are their digits, built without the general
+  // path: the record counter's values, which the carried counter text is
+  // held to one by one.
   if (magnitude < first_scientific && magnitude == std::trunc(magnitude)) {
     char text[10];
     char* start = std::end(text);
