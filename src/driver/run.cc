@@ -17,6 +17,14 @@ namespace {
 
 constexpr int start_up_failure_status = 1;
 
+// A failure that no console shows (none could be built, or the end of the
+// run itself ran out of memory): the report goes out as direct output.
+int end_without_console(Dos& dos, const RunFailure& failure) {
+  write_run_failure_report(dos, failure, dos.load_segment());
+  dos.give_back_state();
+  return exit_status(failure);
+}
+
 // The run with the state taken over. The console is built inside the catch:
 // building it takes memory (a screen's model), and running out of it is a
 // failure like any other.
@@ -36,12 +44,8 @@ int run_taken_over(Dos& dos, bool both_console) {
     // Nothing of the program throws anything else: its own state is broken.
     last = RunFailure(error::internal_failure, CallSite::current());
   }
-  if (!console) {
-    // Nothing is open and nothing was shown yet.
-    write_run_failure_report(dos, *last, dos.load_segment());
-    dos.give_back_state();
-    return exit_status(last);
-  }
+  // Nothing is open and nothing was shown yet.
+  if (!console) return end_without_console(dos, *last);
   if (last) report_failure(dos, *console, *last);
   const int status = end_run(dos, *console, channels, both_console, last);
   dos.set_termination_hook({});
@@ -64,10 +68,7 @@ int run(Dos& dos) {
   } catch (const std::bad_alloc&) {
     // Out of memory at the end of the run itself: reported all the same.
     dos.set_termination_hook({});
-    const RunFailure failure(error::out_of_string_space, CallSite::current());
-    write_run_failure_report(dos, failure, dos.load_segment());
-    dos.give_back_state();
-    return exit_status(failure);
+    return end_without_console(dos, RunFailure(error::out_of_string_space, CallSite::current()));
   }
 }
 
