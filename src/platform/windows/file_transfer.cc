@@ -83,14 +83,16 @@ DosResult<std::size_t> read_file(OpenFile& file, std::span<char> into) {
   const std::size_t wanted = file.positioned ? room_before_limit(file, into.size()) : into.size();
   std::size_t done = 0;
   // A disk file comes short only at its end, so a whole record costs one
-  // call; a pipe or device answers once with what it has.
+  // call; a pipe or device answers once with what it has. An error after
+  // part of the bytes (a bad block) is that error: only the end makes a read
+  // short.
   while (done < wanted) {
     OVERLAPPED at = at_offset(file.position + done);
     DWORD got = 0;
     if (!::ReadFile(file.handle, into.data() + done, transfer_size(wanted - done), &got,
                     file.positioned ? &at : nullptr)) {
       const DWORD error = ::GetLastError();
-      if (is_end_of_data(error) || done > 0) break;
+      if (is_end_of_data(error)) break;
       return {win32_error_to_dos(error, HostCall::read), 0};
     }
     done += got;
@@ -110,10 +112,12 @@ DosResult<std::size_t> write_file(OpenFile& file, std::span<const char> bytes) {
     if (!::WriteFile(file.handle, bytes.data() + done, transfer_size(wanted - done), &put,
                      file.positioned ? &at : nullptr)) {
       const DWORD error = ::GetLastError();
-      if (ends_write_short(error) || done > 0) {
+      if (ends_write_short(error)) {
         done += put;
         break;
       }
+      // The bytes before the error are on the disk; the write is the error.
+      if (file.positioned) file.position += done;
       return {win32_error_to_dos(error, HostCall::write), 0};
     }
     if (put == 0) break;
