@@ -12,7 +12,7 @@
 
 #if defined(_WIN32)
 int main() {
-  quillmar::WindowsDos host;
+  quillmar::windows::WindowsDos host;
   quillmar::windows::ConsoleTermination termination;
   quillmar::TerminableDos dos(host, termination);
   return quillmar::run(dos);

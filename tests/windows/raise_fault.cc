@@ -20,7 +20,7 @@ volatile int zero = 0;
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) return 2;
-  quillmar::WindowsDos host(quillmar::Bytes{});
+  quillmar::windows::WindowsDos host(quillmar::Bytes{});
   quillmar::windows::ConsoleTermination termination;
   quillmar::TerminableDos dos(host, termination);
   dos.take_over_state();

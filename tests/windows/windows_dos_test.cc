@@ -34,7 +34,7 @@ class HeldFile {
 class WindowsDosTest : public ::testing::Test {
  protected:
   WindowsDirectory directory_;
-  WindowsDos dos_{Bytes{}};
+  windows::WindowsDos dos_{Bytes{}};
 };
 
 TEST_F(WindowsDosTest, FileHeldWithoutSharingIsASharingViolation) {

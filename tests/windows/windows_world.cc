@@ -24,7 +24,7 @@ class WindowsWorld final : public DosWorld {
 
  private:
   WindowsDirectory directory_;
-  WindowsDos dos_{Bytes{}};
+  windows::WindowsDos dos_{Bytes{}};
 };
 
 }  // namespace

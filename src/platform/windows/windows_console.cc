@@ -5,7 +5,7 @@
 #include "platform/windows/key_wait.h"
 #include "platform/windows/windows_dos.h"
 
-namespace quillmar {
+namespace quillmar::windows {
 namespace {
 
 constexpr DWORD key_wait_pause_ms = 500;
@@ -77,4 +77,4 @@ void WindowsDos::pause() { ::Sleep(key_wait_pause_ms); }
 
 void WindowsDos::flush_keyboard_and_read_key() { windows::read_fresh_key(); }
 
-}  // namespace quillmar
+}  // namespace quillmar::windows

@@ -13,7 +13,7 @@
 #include "platform/windows/wide_text.h"
 #include "platform/windows/win32_error_to_dos.h"
 
-namespace quillmar {
+namespace quillmar::windows {
 namespace {
 
 // A function of the program's image: its address moves with the image.
@@ -94,4 +94,4 @@ void WindowsDos::take_over_state() { windows::take_over_process_state(); }
 
 void WindowsDos::give_back_state() { windows::give_back_process_state(); }
 
-}  // namespace quillmar
+}  // namespace quillmar::windows

@@ -16,7 +16,7 @@
 #include "platform/windows/console_stream.h"
 #include "platform/windows/handle_table.h"
 
-namespace quillmar {
+namespace quillmar::windows {
 
 class WindowsDos final : public Dos {
  public:
@@ -93,4 +93,4 @@ class WindowsDos final : public Dos {
   windows::ConsoleScreen screen_;
 };
 
-}  // namespace quillmar
+}  // namespace quillmar::windows

@@ -9,7 +9,7 @@
 #include "platform/windows/win32_error_to_dos.h"
 #include "platform/windows/windows_dos.h"
 
-namespace quillmar {
+namespace quillmar::windows {
 namespace {
 
 // Others may read and write the file while the program has it open: the
@@ -210,4 +210,4 @@ DosError WindowsDos::remove(std::string_view name) {
   return DosError::none;
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::windows

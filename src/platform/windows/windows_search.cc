@@ -8,7 +8,7 @@
 #include "platform/windows/host_entry.h"
 #include "platform/windows/windows_dos.h"
 
-namespace quillmar {
+namespace quillmar::windows {
 namespace {
 
 constexpr std::uint8_t dos_attributes = attribute::read_only | attribute::hidden |
@@ -59,4 +59,4 @@ DosResult<FoundFile> WindowsDos::find_next() {
   return {DosError::none, found_[next_found_++]};
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::windows
