@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ struct OpenFile {
   // A disk file's identity and the host path it was opened under.
   FileIdentity identity;
   std::wstring path;
+  // Where WindowsDos keeps this file's measure, once it was measured.
+  std::optional<std::size_t> measure;
 };
 
 class HandleTable {

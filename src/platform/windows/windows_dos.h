@@ -73,6 +73,9 @@ class WindowsDos final : public Dos {
   DosResult<Handle> open_host_file(const std::wstring& path, unsigned long access,
                                    unsigned long disposition);
   bool output_is_console();
+  // Where the measure of the file under `path` is kept, made when there is
+  // none.
+  std::size_t measure_place(const std::wstring& path);
 
   // The file last measured under a host path, and its length then: the
   // deletion leaves a file that another process changed since.

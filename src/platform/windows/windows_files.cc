@@ -157,10 +157,22 @@ DosResult<std::uint32_t> WindowsDos::file_length(Handle handle) {
   const auto length = windows::file_size(*file);
   if (!length.ok()) return fail<std::uint32_t>(length.error);
   if (file->positioned) {
-    std::erase_if(measures_, [&](const Measure& m) { return m.path == file->path; });
-    measures_.push_back({file->path, file->identity, length.value});
+    // The record loop measures its list in every turn: the measure's place
+    // is looked up once per open file, whose path does not change.
+    if (!file->measure) file->measure = measure_place(file->path);
+    Measure& measure = measures_[*file->measure];
+    measure.file = file->identity;
+    measure.length = length.value;
   }
   return length;
+}
+
+std::size_t WindowsDos::measure_place(const std::wstring& path) {
+  const auto found =
+      std::ranges::find_if(measures_, [&](const Measure& m) { return m.path == path; });
+  const auto place = static_cast<std::size_t>(found - measures_.begin());
+  if (found == measures_.end()) measures_.push_back({path, {}, 0});
+  return place;
 }
 
 bool WindowsDos::same_file(Handle a, Handle b) {
