@@ -18,16 +18,6 @@ namespace quillmar::e2e {
 
 namespace {
 
-// What a shell gives a command it starts: every signal at its default
-// action and none blocked. A test runner may hold others (Python ignores
-// SIGXFSZ and hands that on), which would hide what the run does itself.
-void give_shell_signal_state() {
-  for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
-  sigset_t none{};
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-}
-
 void set_limit(int resource, std::uint64_t value) {
   if (value == 0) return;
   const rlimit limit{value, value};
@@ -35,6 +25,25 @@ void set_limit(int resource, std::uint64_t value) {
 }
 
 }  // namespace
+
+void give_shell_signal_state() {
+  for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+  sigset_t none{};
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+std::string read_to_end(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
 
 pid_t start_program(const std::filesystem::path& working_directory,
                     const std::vector<std::string>& arguments, const Launch& launch) {
@@ -80,13 +89,7 @@ ProgramResult run_program(const std::filesystem::path& working_directory,
   const pid_t child = start_program(working_directory, arguments, launch);
   close(pipe_fds[1]);
   ProgramResult result;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    result.output.append(buffer, static_cast<std::size_t>(n));
-  }
+  result.output = read_to_end(pipe_fds[0]);
   close(pipe_fds[0]);
   result.exit_status = wait_for_program(child);
   return result;

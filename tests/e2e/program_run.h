@@ -38,6 +38,15 @@ struct Launch {
   int standard_output = -1;
 };
 
+// Gives the calling process (a child about to start a run) what a shell
+// gives a command it starts: every signal at its default action and none
+// blocked. A test runner may hold others (Python ignores SIGXFSZ and hands
+// that on), which would hide what the run does itself.
+void give_shell_signal_state();
+
+// What comes from `fd` until its end.
+std::string read_to_end(int fd);
+
 // Starts the program with `arguments` in `working_directory`; returns its
 // process id.
 pid_t start_program(const std::filesystem::path& working_directory,

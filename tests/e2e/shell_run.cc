@@ -1,29 +1,15 @@
 #include "e2e/shell_run.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
+#include "e2e/program_run.h"
+
 namespace quillmar::e2e {
-namespace {
-
-// What the test runner's own dispositions and mask would otherwise pass on.
-void reset_signals() {
-  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-    signal(signal_number, SIG_DFL);
-  }
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-}
-
-}  // namespace
 
 ShellResult run_shell(const std::filesystem::path& working_directory, const std::string& script,
                       const Environment& environment) {
@@ -32,7 +18,7 @@ ShellResult run_shell(const std::filesystem::path& working_directory, const std:
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork");
   if (child == 0) {
-    reset_signals();
+    give_shell_signal_state();
     const int null_fd = open("/dev/null", O_RDONLY);
     dup2(null_fd, 0);
     dup2(pipe_fds[1], 1);
@@ -56,18 +42,9 @@ ShellResult run_shell(const std::filesystem::path& working_directory, const std:
   }
   close(pipe_fds[1]);
   ShellResult result;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    result.output.append(buffer, static_cast<std::size_t>(n));
-  }
+  result.output = read_to_end(pipe_fds[0]);
   close(pipe_fds[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.exit_status = wait_for_program(child);
   return result;
 }
 
