@@ -9,6 +9,11 @@
 #include <string_view>
 
 namespace quillmar {
+
+bool is_digits_alone(float magnitude) {
+  return magnitude < first_scientific && magnitude == std::trunc(magnitude);
+}
+
 namespace {
 
 constexpr int significant_digits = 7;
@@ -76,10 +81,9 @@ std::string scientific(const Decimal& d, int digits_before_point) {
 std::string number_text(float value) {
   const bool negative = std::signbit(value) && value != 0.0f;
   const float magnitude = std::fabs(value);
-  // Whole numbers below 10000000 are their digits, built without the general
-  // path: the record counter's values, which the carried counter text is
-  // held to one by one.
-  if (magnitude < first_scientific && magnitude == std::trunc(magnitude)) {
+  // Built without the general path: the record counter's values, which the
+  // carried counter text is held to one by one.
+  if (is_digits_alone(magnitude)) {
     char text[10];
     char* start = std::end(text);
     *--start = ' ';
@@ -121,7 +125,7 @@ void CounterText::take_number_text(float value) {
   const std::string text = number_text(value);
   start_ = capacity - text.size();
   std::copy(text.begin(), text.end(), text_.begin() + static_cast<std::ptrdiff_t>(start_));
-  digits_only_ = value >= 0.0f && value < first_scientific && value == std::trunc(value);
+  digits_only_ = value >= 0.0f && is_digits_alone(value);
 }
 
 }  // namespace quillmar

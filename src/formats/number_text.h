@@ -17,6 +17,11 @@ std::string number_text(float value);
 // The least whole number whose number text is in scientific form.
 inline constexpr float first_scientific = 1e7f;
 
+// Whether the number text of a value of this magnitude is its digits alone
+// (behind the sign position, before the trailing space): a whole number
+// below 10000000.
+bool is_digits_alone(float magnitude);
+
 // The record counter's number text, carried from one record to the next:
 // `text_of(value)` is always `number_text(value)`. The counter grows by 1.0
 // a record, so while it is a whole number below 10000000 its text is the
