@@ -19,8 +19,12 @@ int main() {
 }
 #else
 int main(int argc, char** argv) {
-  quillmar::set_memory_reserve_aside();
+  const bool can_raise_failures = quillmar::set_memory_reserve_aside();
   quillmar::posix::PosixDos host(argc, argv);
+  if (!can_raise_failures) {
+    host.draw_no_screen();
+    return quillmar::run_without_memory(host);
+  }
   quillmar::posix::SignalTermination termination;
   quillmar::TerminableDos dos(host, termination);
   return quillmar::run(dos);

@@ -1,13 +1,17 @@
 #include "driver/memory_reserve.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace quillmar {
 namespace {
 
-// Enough for the exception, the report and the closing of the files.
-constexpr std::size_t reserve_size = 512 * 1024;
+// Enough for the exception, the report and the closing of the files; where
+// the address space has no room for that, as much as it has, down to what
+// raising the exception alone takes.
+constexpr std::array<std::size_t, 4> reserve_sizes{512 * 1024, 64 * 1024, 8 * 1024, 1024};
 void* reserve = nullptr;
 
 void give_up_reserve() {
@@ -19,9 +23,14 @@ void give_up_reserve() {
 
 }  // namespace
 
-void set_memory_reserve_aside() {
-  reserve = std::malloc(reserve_size);
-  if (reserve != nullptr) std::set_new_handler(give_up_reserve);
+bool set_memory_reserve_aside() {
+  for (const std::size_t size : reserve_sizes) {
+    reserve = std::malloc(size);
+    if (reserve != nullptr) break;
+  }
+  if (reserve == nullptr) return false;
+  std::set_new_handler(give_up_reserve);
+  return true;
 }
 
 }  // namespace quillmar

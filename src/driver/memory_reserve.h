@@ -8,7 +8,8 @@ namespace quillmar {
 // the freed room is what raising and reporting the failure need (on a host
 // whose address space is nearly used up, throwing itself needs memory, and
 // without it the process would abort). Later failures are plain
-// std::bad_alloc. Call once, first thing in main.
-void set_memory_reserve_aside();
+// std::bad_alloc. Call once, first thing in main. False when not even the
+// reserve could be had: then no failure can be raised at all.
+bool set_memory_reserve_aside();
 
 }  // namespace quillmar

@@ -72,4 +72,10 @@ int run(Dos& dos) {
   }
 }
 
+int run_without_memory(Dos& dos) {
+  const RunFailure failure(error::out_of_string_space, CallSite::current());
+  write_run_failure_report(dos, failure, dos.load_segment());
+  return exit_status(failure);
+}
+
 }  // namespace quillmar

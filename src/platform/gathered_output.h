@@ -55,6 +55,9 @@ class GatheredOutput {
     last_flush_ = std::chrono::steady_clock::now();
   }
 
+ protected:
+  Sink& sink() { return sink_; }
+
  private:
   static constexpr std::size_t capacity = 4096;
   // The clock is read only every so many characters; a screen frame.

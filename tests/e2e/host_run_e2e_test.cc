@@ -180,6 +180,14 @@ TEST_F(HostRun, ATerminalThatCannotPlaceItsCursorGetsPlainText) {
   EXPECT_EQ(dumb.output.find('\x1b'), std::string::npos) << dumb.output;
   EXPECT_NE(dumb.output.find("Release (a)\r\n"), std::string::npos) << dumb.output;
   EXPECT_NE(dumb.output.find("100% 3 \r\n"), std::string::npos) << dumb.output;
+  // Every byte shows as its glyph, as on a screen that is drawn: the sharp s
+  // of the banner is one character of UTF-8, not a byte the terminal cannot
+  // show.
+  EXPECT_NE(dumb.output.find("1.01-\xC3\x9F"
+                             "eta"),
+            std::string::npos)
+      << dumb.output;
+  EXPECT_EQ(dumb.output.find('\xE1'), std::string::npos) << dumb.output;
   // A terminal that can draw still gets its sequences.
   const TerminalResult vt100 = run_on_terminal(work.path(), board.argument(), "vt100", 25, 80);
   EXPECT_EQ(vt100.status, 0);
@@ -204,21 +212,39 @@ constexpr bool address_space_limits_work = true;
 
 // Under a shell's ulimit -v, a run that can start at all ends with the
 // listing or a report, never by a signal, also where the terminal's screen
-// does not fit: running out of memory is a failure like any other. The sweep
-// starts at the smallest limit at which a run on no terminal converts.
+// does not fit: running out of memory is a failure like any other, also
+// where not even the memory to raise it is left. The sweeps start at the
+// smallest limit at which the host can load the program at all (below it
+// the loader fails with 127).
 TEST_F(HostRun, AnAddressSpaceNearlyUsedUpEndsInAReport) {
   if (!address_space_limits_work) GTEST_SKIP() << "address space limits do not apply";
   make_list(3);
-  constexpr std::uint64_t step = 256u << 10;
+  constexpr int loader_failure = 127;
+  constexpr std::uint64_t fine_step = 8u << 10;
+  constexpr std::uint64_t step = 64u << 10;
   std::uint64_t smallest = 4u << 20;
-  for (Launch launch; smallest < (64u << 20); smallest += step) {
+  Launch launch;
+  for (; smallest < (64u << 20); smallest += fine_step) {
     launch.address_space_limit = smallest;
-    if (run_program(work.path(), {board.argument()}, launch).exit_status == 0) break;
+    if (run_program(work.path(), {board.argument()}, launch).exit_status != loader_failure) break;
   }
-  ASSERT_LT(smallest, 64u << 20) << "no limit lets the run convert";
+  ASSERT_LT(smallest, 64u << 20) << "no limit lets the program start";
+  bool converted = false;
+  for (std::uint64_t limit = smallest; limit < smallest + 128 * fine_step; limit += fine_step) {
+    launch.address_space_limit = limit;
+    const ProgramResult run = run_program(work.path(), {board.argument()}, launch);
+    const std::string what = std::to_string(limit >> 10) + " KB: status " +
+                             std::to_string(run.exit_status) + "\n" + run.output;
+    EXPECT_LT(run.exit_status, 128) << what;
+    if (run.exit_status != 0) {
+      EXPECT_NE(run.output.find(report_marker), std::string::npos) << what;
+    }
+    converted = converted || run.exit_status == 0;
+  }
+  EXPECT_TRUE(converted) << "the sweep ends below the limit at which a run converts";
   for (std::uint64_t limit = smallest; limit < smallest + 32 * step; limit += step) {
     const TerminalResult run =
-        run_on_terminal(work.path(), board.argument(), "vt100", 512, 1024, limit);
+        run_on_terminal(work.path(), board.argument(), "vt100", 40000, 60000, limit);
     const std::string what = std::to_string(limit >> 10) + " KB: status " +
                              std::to_string(run.status) + "\n" + run.output;
     EXPECT_LT(run.status, 128) << what;

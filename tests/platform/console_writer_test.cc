@@ -44,6 +44,24 @@ TEST_F(ConsoleWriterTest, GathersUntilFlushedAndKeepsTheOrder) {
   EXPECT_EQ(arrived(), many);
 }
 
+// For a terminal that is not drawn on: each byte as its glyph, but the line
+// ends and the bell, through both ways out.
+TEST_F(ConsoleWriterTest, GlyphsKeepLineEndsAndTheBellAndNoOtherControlByte) {
+  struct Case {
+    bool utf8;
+    std::string expected;
+  };
+  for (const Case& c : {Case{true, "A\xC3\x9F\xE2\x98\xBA\xE2\x86\x90 \r\n\a\xE2\x99\xAB"},
+                        Case{false, "A??? \r\n\a?"}}) {
+    ConsoleWriter writer(pipe_[1]);
+    writer.show_glyphs(c.utf8);
+    writer.put(std::string("A\xE1\x01\x1B\x00\r\n", 7));
+    writer.put_direct('\a');
+    writer.put_direct('\x0E');
+    EXPECT_EQ(arrived(), c.expected) << c.utf8;
+  }
+}
+
 TEST_F(ConsoleWriterTest, FullBufferGoesOutWithoutAFlush) {
   ConsoleWriter writer(pipe_[1]);
   writer.put(std::string(4097, 'x'));

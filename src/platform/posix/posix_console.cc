@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "platform/posix/posix_dos.h"
+#include "platform/posix/terminal_glyphs.h"
 #include "platform/posix/terminal_key_read.h"
 #include "platform/posix/terminal_probe.h"
 
@@ -38,7 +39,18 @@ DeviceInfo PosixDos::device_info(Handle handle) {
   return {};
 }
 
+// On a terminal that is not drawn on, the console text shows as glyphs, as
+// on the screen; a file or a pipe gets it byte for byte.
+void PosixDos::choose_console_text() {
+  if (console_text_chosen_) return;
+  console_text_chosen_ = true;
+  if (::isatty(standard_output_fd) == 1 && !screen_drawn()) {
+    console_.show_glyphs(posix::environment_locale_is_utf8());
+  }
+}
+
 void PosixDos::direct_console_output(char c) {
+  choose_console_text();
   if (screen_drawn()) {
     screen_.direct_output(c);
   } else {
@@ -46,7 +58,10 @@ void PosixDos::direct_console_output(char c) {
   }
 }
 
-void PosixDos::stream_output(std::string_view text) { console_.put(text); }
+void PosixDos::stream_output(std::string_view text) {
+  choose_console_text();
+  console_.put(text);
+}
 
 void PosixDos::console_flush() {
   screen_.flush();

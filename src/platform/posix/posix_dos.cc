@@ -16,7 +16,8 @@ constexpr int drive_c = 2;  // DOS counts drives from 0 for A:
 // A function of the program's image: its address moves with the image.
 void image_anchor() {}
 
-Bytes joined(const std::vector<std::string>& arguments) {
+template <class Arguments>
+Bytes joined(const Arguments& arguments) {
   Bytes tail;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (i > 0) tail += ' ';
@@ -27,17 +28,20 @@ Bytes joined(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
+// Nothing is copied here: building the platform takes no memory, so that a
+// run in an address space nearly used up gets as far as its report.
 PosixDos::PosixDos(int argc, char** argv)
-    : PosixDos(
-          argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{},
-          "") {
+    : command_line_(argc > 1 ? std::span<char* const>(argv + 1, argv + argc)
+                             : std::span<char* const>{}) {
   posix::open_closed_standard_descriptors();
 }
 
 PosixDos::PosixDos(std::vector<std::string> arguments, std::string working_directory)
-    : tail_(joined(arguments)), working_directory_{std::move(working_directory), {}} {}
+    : arguments_(std::move(arguments)), working_directory_{std::move(working_directory), {}} {}
 
-Bytes PosixDos::command_tail() { return tail_; }
+Bytes PosixDos::command_tail() {
+  return command_line_.empty() ? joined(arguments_) : joined(command_line_);
+}
 
 DosVersion PosixDos::version() { return {5, 0}; }
 

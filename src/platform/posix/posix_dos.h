@@ -7,6 +7,7 @@
 // beginning with a dot is hidden.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,10 @@ class PosixDos final : public Dos {
   void take_over_state() override;
   void give_back_state() override;
 
+  // Console text goes out as a stream from now on, also on a terminal that
+  // could be drawn on: for a process without the memory that drawing takes.
+  void draw_no_screen() { screen_.draw_nothing(); }
+
  private:
   // Notes `extended` as the last error and gives what the call returns.
   DosError refuse(DosError extended);
@@ -79,14 +84,19 @@ class PosixDos final : public Dos {
   DosResult<Handle> open_entry(const posix::HostName& host, int flags, bool cut);
   // Standard output is a terminal that can be drawn on: the console.
   bool screen_drawn();
+  // Decides, at the first console text, how it goes out.
+  void choose_console_text();
 
-  Bytes tail_;
+  // The arguments as main received them, or as given.
+  std::span<char* const> command_line_;
+  std::vector<std::string> arguments_;
   posix::WorkingDirectory working_directory_;
   posix::HandleTable files_;
   posix::MeasuredFiles measured_;
   std::vector<FoundFile> found_;
   std::size_t next_found_ = 0;
   DosError last_error_ = DosError::none;
+  bool console_text_chosen_ = false;
   static constexpr int standard_output_fd = 1;
   // Last, so that what they gathered goes out when the object goes.
   posix::ConsoleWriter console_{standard_output_fd};

@@ -26,6 +26,8 @@ class TerminalScreen {
   // memory, so the screen can be drawn; a terminal that cannot be drawn on
   // gets console text as a stream instead.
   bool can_draw();
+  // The screen is never drawn: as when its model does not fit in memory.
+  void draw_nothing() { model_lacking_ = true; }
   ScreenInfo info();
   void put(int row, int column, char c);
   // The characters at the cells of `row` from `column` on.
