@@ -75,12 +75,15 @@ class TextReport {
       write_line_byte_by_byte(label, text, site);
       return;
     }
+    // The new fill is taken before the copies: stores of char may alias
+    // the member, which would have to be read back after them.
+    const std::size_t filled = fill_ + size;
     char* out = bytes_.data() + fill_;
     out = std::copy(label.begin(), label.end(), out);
     out = std::copy(text.begin(), text.end(), out);
     std::copy(line_end.begin(), line_end.end(), out);
-    fill_ += size;
-    if (fill_ > report_buffer_size) write_out_and_keep_the_rest(site);
+    fill_ = filled;
+    if (filled > report_buffer_size) write_out_and_keep_the_rest(site);
   }
   void write_line_byte_by_byte(std::string_view label, std::string_view text, const CallSite& site);
   void append(std::string_view bytes, const CallSite& site);

@@ -2,15 +2,17 @@
 // object that acts on it (`TerminableDos`).
 #pragma once
 
+#include <atomic>
+
 namespace quillmar {
 
 class Termination {
  public:
   virtual ~Termination() = default;
 
-  // A request to end has come and was not acted on yet. Cheap enough to ask
-  // at every platform call.
-  virtual bool requested() = 0;
+  // A request to end has come and was not acted on yet. Asked at every
+  // platform call: a read of the host's note, not a call.
+  bool requested() const { return request_.load(std::memory_order_relaxed) != 0; }
 
   // Ends the process as it was asked to (on a host with signals, by the
   // signal that asked), the program's closing made and the state given
@@ -22,6 +24,14 @@ class Termination {
   // wherever the program was. Null for none.
   using Closing = void (*)(void* context);
   virtual void set_immediate_closing(Closing closing, void* context) = 0;
+
+ protected:
+  // `request` is nonzero from the moment a request comes: the host notes it
+  // there (from a signal handler, or another thread), as it comes.
+  explicit Termination(const std::atomic<unsigned>& request) : request_(request) {}
+
+ private:
+  const std::atomic<unsigned>& request_;
 };
 
 }  // namespace quillmar

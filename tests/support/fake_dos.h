@@ -122,6 +122,11 @@ class FakeDos final : public Dos {
   // The nth write writes only its first `count` bytes and returns that
   // count, without an error: a full disk.
   void short_write(unsigned nth, std::size_t count) { faults_.short_write(nth, count); }
+  // Runs `action` as the nth call (counted as total_calls() counts) is
+  // entered, before it is made; null for none.
+  void at_call(unsigned nth, std::function<void()> action) {
+    faults_.at_call(nth, std::move(action));
+  }
   // Runs `action` right after the `nth` close (counted from 1), as another
   // process would act on the files between two calls of the program.
   void on_close(unsigned nth, std::function<void()> action) {

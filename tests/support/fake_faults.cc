@@ -1,5 +1,7 @@
 #include "support/fake_faults.h"
 
+#include <utility>
+
 namespace quillmar {
 namespace {
 
@@ -19,9 +21,15 @@ void FaultPlan::short_write(unsigned nth, std::size_t count) {
   short_writes_.push_back(ShortWrite{nth, count});
 }
 
+void FaultPlan::at_call(unsigned nth, std::function<void()> action) {
+  action_call_ = nth;
+  action_ = std::move(action);
+}
+
 std::optional<InjectedFailure> FaultPlan::enter(FakeCall call) {
   const unsigned count = ++counts_[static_cast<std::size_t>(call)];
   ++total_;
+  if (action_ && total_ == action_call_) action_();
   for (const Fault& fault : faults_) {
     const bool fitting =
         fault.call ? *fault.call == call && fits(fault.nth, count) : fits(fault.nth, total_);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,9 @@ class FaultPlan {
   // Fails the nth call of any kind, counted over all calls that can fail.
   void fail_any(unsigned nth, DosError error, DosError extended);
   void short_write(unsigned nth, std::size_t count);
+  // Runs `action` as the nth call of any kind is entered (counted as
+  // total_calls counts), before anything else of the call; null for none.
+  void at_call(unsigned nth, std::function<void()> action);
 
   // Counts a call and tells whether it is to fail.
   std::optional<InjectedFailure> enter(FakeCall call);
@@ -67,6 +71,8 @@ class FaultPlan {
 
   std::vector<Fault> faults_;
   std::vector<ShortWrite> short_writes_;
+  unsigned action_call_ = 0;
+  std::function<void()> action_;
   std::array<unsigned, fake_call_kinds> counts_{};
   unsigned total_ = 0;
 };

@@ -2,23 +2,42 @@
 // the fake: what the host's signals are to the platform on a real host.
 #pragma once
 
+#include <atomic>
+
 #include "platform/termination.h"
 #include "support/fake_dos.h"
 
 namespace quillmar {
 
-class ScriptedTermination final : public Termination {
+// The note the scripted request is made in, made before the termination
+// that reads it.
+struct ScriptedRequest {
+  std::atomic<unsigned> request{0};
+};
+
+class ScriptedTermination final : private ScriptedRequest, public Termination {
  public:
   // Thrown where the process would end.
   struct Ended {};
 
   // The request arrives as the fake's `nth` call (counted as
-  // FakeDos::total_calls counts, from 1) is entered.
-  ScriptedTermination(FakeDos& dos, unsigned nth) : dos_(dos), nth_(nth) {}
+  // FakeDos::total_calls counts, from 1) is entered: it is noted as the
+  // call before it is entered, so that the platform finds it at the start of
+  // every call from then on.
+  ScriptedTermination(FakeDos& dos, unsigned nth) : Termination(request), dos_(dos) {
+    if (dos.total_calls() + 1 >= nth) {
+      request = 1;
+    } else {
+      dos.at_call(nth - 1, [this] { request = 1; });
+    }
+  }
+  ~ScriptedTermination() override { dos_.at_call(0, nullptr); }
+  ScriptedTermination(const ScriptedTermination&) = delete;
+  ScriptedTermination& operator=(const ScriptedTermination&) = delete;
 
-  bool requested() override { return !ended_ && dos_.total_calls() + 1 >= nth_; }
   [[noreturn]] void end() override {
     ended_ = true;
+    request = 0;
     throw Ended{};
   }
   void set_immediate_closing(Closing closing, void* context) override {
@@ -34,7 +53,6 @@ class ScriptedTermination final : public Termination {
 
  private:
   FakeDos& dos_;
-  unsigned nth_;
   bool ended_ = false;
   Closing closing_ = nullptr;
   void* context_ = nullptr;

@@ -20,9 +20,10 @@ namespace {
 // in a signal handler (write, poll, tcsetattr, sigaction, sigprocmask,
 // alarm, raise, _exit) and these plain or lock-free atomic values.
 
-std::atomic<int> pending_termination{0};
+// The termination signal caught and not yet acted on, or 0.
+std::atomic<unsigned> pending_termination{0};
 std::atomic<unsigned> continued{0};
-static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<unsigned>::is_always_lock_free);
 
 volatile std::sig_atomic_t taken_over = 0;
 // The low-level fault being handled (its signal), or 0.
@@ -116,7 +117,9 @@ void install(int signal, void (*handler)(int), int flags) {
   ::_exit(128 + signal);
 }
 
-void note_termination(int signal) { pending_termination.store(signal, std::memory_order_relaxed); }
+void note_termination(int signal) {
+  pending_termination.store(static_cast<unsigned>(signal), std::memory_order_relaxed);
+}
 
 void on_stop(int) {
   const int saved_errno = errno;
@@ -239,7 +242,11 @@ void give_back_process_state() {
   sigaltstack(&found_stack, nullptr);
 }
 
-int termination_signal() { return pending_termination.load(std::memory_order_relaxed); }
+int termination_signal() {
+  return static_cast<int>(pending_termination.load(std::memory_order_relaxed));
+}
+
+SignalTermination::SignalTermination() : Termination(pending_termination) {}
 
 unsigned continuations() { return continued.load(std::memory_order_relaxed); }
 

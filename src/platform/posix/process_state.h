@@ -68,7 +68,7 @@ class TerminationSignalsHeld {
 // low-level fault, from its signal handler.
 class SignalTermination final : public Termination {
  public:
-  bool requested() override { return termination_signal() != 0; }
+  SignalTermination();
   [[noreturn]] void end() override;
   void set_immediate_closing(Closing closing, void* context) override;
 };

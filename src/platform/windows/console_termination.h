@@ -11,7 +11,7 @@ namespace quillmar::windows {
 // immediate closing.
 class ConsoleTermination final : public Termination {
  public:
-  bool requested() override { return termination_requested(); }
+  ConsoleTermination() : Termination(termination_request()) {}
   [[noreturn]] void end() override { end_for_termination(); }
   void set_immediate_closing(Closing closing, void* context) override {
     set_fault_closing(closing, context);

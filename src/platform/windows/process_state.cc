@@ -148,7 +148,7 @@ void give_back_process_state() {
   if (pending_status.load() == 0) ::SetConsoleCtrlHandler(on_console_control, FALSE);
 }
 
-bool termination_requested() { return pending_status.load(std::memory_order_relaxed) != 0; }
+const std::atomic<unsigned>& termination_request() { return pending_status; }
 
 NativeHandle termination_event() {
   if (requested_event == nullptr) requested_event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);

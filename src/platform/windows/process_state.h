@@ -6,6 +6,8 @@
 // and kept here once.
 #pragma once
 
+#include <atomic>
+
 #include "platform/windows/native_handle.h"
 
 namespace quillmar::windows {
@@ -27,7 +29,9 @@ void take_over_process_state();
 // handlers. Safe to call twice, and without a take-over.
 void give_back_process_state();
 
-bool termination_requested();
+// Nonzero once a termination was requested and not acted on (the exit
+// status it ends with).
+const std::atomic<unsigned>& termination_request();
 
 // An event set when a termination is requested, for a wait that must end
 // then (the key wait).
