@@ -103,8 +103,10 @@ constexpr tcflag_t run_local_modes = ECHO | ICANON | ISIG;
 // "after".
 std::string failing_run_script(const FailureRun& run, const std::string& before_run,
                                const std::string& after_run = "") {
-  return "stty -g > before\n" + before_run + "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' '" +
-         std::string(QUILLMAR_EXECUTABLE) + "' '" + run.missing_directory() + "'\n" + after_run +
+  return "stty -g > before\n" + before_run +
+         recording_its_pid("'" + std::string(QUILLMAR_EXECUTABLE) + "' '" +
+                           run.missing_directory() + "'") +
+         "\n" + after_run +
          "echo $? > status.new\n"
          "stty -g > after\n"
          "mv status.new status\n"
@@ -161,7 +163,8 @@ TEST_P(EndedFromOutside, KeepsEveryBlockAndGivesTheTerminalBack) {
   ASSERT_GE(console, 0);
   TerminalSession session(work.path(), "stty -g > before\n'" + program + "' '" + board.argument() +
                                            "' > console &\n"
-                                           "echo $! > pid\n"
+                                           "echo $! > pid.new\n"
+                                           "mv pid.new pid\n"
                                            "wait $!\n"
                                            "echo $? > status.new\n"
                                            "stty -g > after\n"

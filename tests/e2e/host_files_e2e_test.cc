@@ -350,7 +350,7 @@ TEST_F(HostFiles, FifosAndSocketsAreRefusedWithoutWaiting) {
     // A run held up in an open is killed, so the case fails instead of
     // hanging the suite.
     const ShellResult result =
-        run_shell(work.path(), "timeout -s KILL 20 \"$QUILLMAR\" '" + board.argument() + "'");
+        run_shell(work.path(), "timeout -s KILL 120 \"$QUILLMAR\" '" + board.argument() + "'");
     EXPECT_EQ(result.exit_status, c.status) << c.name << result.output;
     EXPECT_NE(result.output.find(report_line(c.report)), std::string::npos) << c.name;
     struct stat status {};

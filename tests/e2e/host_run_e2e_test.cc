@@ -28,9 +28,13 @@ using test::PseudoTerminal;
 const std::string banner = "Quillmar 1.01-";
 const std::string report_marker = " in module QUILLMAR at address ";
 
-// The run's end within `seconds`, or -1 after killing a run that hangs.
-int end_within(pid_t pid, int seconds) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+// A bound that only keeps a run that hangs from holding up the suite: a
+// run under the sanitizers on a loaded machine takes its time.
+constexpr std::chrono::seconds hang_bound{120};
+
+// The run's end within `bound`, or -1 after killing a run that hangs.
+int end_within(pid_t pid, std::chrono::seconds bound = hang_bound) {
+  const auto give_up = std::chrono::steady_clock::now() + bound;
   for (;;) {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -102,7 +106,7 @@ TEST_P(EndedWhileTheReaderNeverReads, OneSignalEndsTheRun) {
   ASSERT_TRUE(held.valid());
   const pid_t pid = held.pid;
   kill(pid, GetParam());
-  EXPECT_EQ(end_within(pid, 5), 128 + GetParam());
+  EXPECT_EQ(end_within(pid), 128 + GetParam());
   const std::string report = listing();
   EXPECT_GT(report.size(), 0u);
   EXPECT_LT(report.size(), whole);
@@ -129,7 +133,7 @@ TEST_F(HostRun, UnderNohupAHangUpEndsNothing) {
   char buffer[65536];
   while (read(held.reader, buffer, sizeof buffer) > 0) {
   }
-  EXPECT_EQ(end_within(pid, 30), 0);
+  EXPECT_EQ(end_within(pid), 0);
   EXPECT_EQ(listing().size(), whole);
 }
 
@@ -156,7 +160,7 @@ TerminalResult run_on_terminal(const fs::path& directory, const std::string& arg
   launch.address_space_limit = address_space;
   const pid_t pid = start_program(directory, {argument}, launch);
   TerminalResult result;
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto give_up = std::chrono::steady_clock::now() + hang_bound;
   for (;;) {
     result.output += terminal.read(std::string::npos, 20);
     int status = 0;
@@ -165,7 +169,7 @@ TerminalResult run_on_terminal(const fs::path& directory, const std::string& arg
       break;
     }
     if (std::chrono::steady_clock::now() > give_up) {
-      result.status = end_within(pid, 0);
+      result.status = end_within(pid, std::chrono::seconds(0));
       break;
     }
   }
@@ -270,7 +274,7 @@ TEST_F(HostRun, WithoutAControllingTerminalTheInputTerminalIsTakenOver) {
   const pid_t pid = held.pid;
   EXPECT_EQ(terminal.settings().c_lflag & (ECHO | ICANON), 0u) << "keys echo during the run";
   kill(pid, SIGTERM);
-  EXPECT_EQ(end_within(pid, 5), 128 + SIGTERM);
+  EXPECT_EQ(end_within(pid), 128 + SIGTERM);
   EXPECT_EQ(terminal.settings().c_lflag, before.c_lflag);
 }
 

@@ -2,11 +2,9 @@
 // screen and cursor are read back after the run.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/records.h"
@@ -54,11 +52,11 @@ TEST_P(TerminalRun, ShowsTheBannerAndOneProgressLineAndLeavesTheRestAlone) {
                                             rec::record("ANN", "1 MAIN ST", "TOWN, ST", "1") +
                                             rec::record("", "", "", ""));
   const std::filesystem::path dir = board.path();
-  const TerminalSession session(dir,
-                                "clear\nprintf '" + std::string(c.before) +
-                                    "'\nstty -g > before\n" + QUILLMAR_EXECUTABLE + " " +
-                                    board.argument() + "\nstty -g > after\ntouch done\nsleep 30\n",
-                                c.columns);
+  const TerminalSession session(
+      dir,
+      "clear\nprintf '" + std::string(c.before) + "'\nstty -g > before\n" + QUILLMAR_EXECUTABLE +
+          " " + board.argument() + "\nstty -g > after\ntouch done\nwhile :; do sleep 1; done\n",
+      c.columns);
   ASSERT_TRUE(wait_until([&] { return session.has("done"); }));
   const std::vector<std::string> rows = session.rows();
   ASSERT_EQ(rows.size(), 25u);
@@ -118,29 +116,26 @@ TEST(TerminalFailure, ReportAndKeyWaitFollowTheCursorAndKeepTheLastRow) {
   if (!TerminalSession::available()) GTEST_SKIP() << "tmux is not installed";
   TemporaryDirectory board;
   const std::filesystem::path dir = board.path();
-  const TerminalSession session(dir, "clear\nprintf '\\033[25;1HLASTROW\\033[5;1H'\n" +
-                                         std::string(QUILLMAR_EXECUTABLE) + " " + board.argument() +
-                                         "NOSUCHDI/\ntouch done\nsleep 30\n");
-  bool waiting = false;
-  for (int i = 0; i < 200 && !waiting; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    waiting = session.screen().find("Hit any key") != std::string::npos;
-  }
-  ASSERT_TRUE(waiting);
-  // The wait empties the type-ahead after its pause: a key until it ends.
-  bool done = false;
-  for (int i = 0; i < 50 && !done; ++i) {
-    session.type("x");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    done = std::filesystem::exists(dir / "done");
-  }
-  ASSERT_TRUE(done);
+  const TerminalSession session(
+      dir, "clear\nprintf '\\033[25;1HLASTROW\\033[5;1H'\n" +
+               recording_its_pid("'" + std::string(QUILLMAR_EXECUTABLE) + "' '" + board.argument() +
+                                 "NOSUCHDI/'") +
+               "\ntouch done\nwhile :; do sleep 1; done\n");
+  ASSERT_TRUE(wait_until([&] { return session.has("pid"); }));
+  const pid_t pid = session.pid();
+  ASSERT_GT(pid, 0);
+  // The wait empties the type-ahead after its pause: one key once it reads.
+  ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == key_wait_call; }));
+  ASSERT_TRUE(
+      wait_until([&] { return session.screen().find("Hit any key") != std::string::npos; }));
+  session.type("x");
+  ASSERT_TRUE(wait_until([&] { return session.has("done"); }));
   const std::vector<std::string> rows = session.rows();
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(trimmed(rows[5]), banner_line);
   EXPECT_TRUE(rows[9].starts_with("Path not found in module QUILLMAR at address ")) << rows[9];
   EXPECT_EQ(trimmed(rows[10]), "");
-  // Keys sent before the wait reads one are echoed after the prompt.
+  // The key may be echoed after the prompt.
   EXPECT_TRUE(rows[11].starts_with("Hit any key to return to system")) << rows[11];
   EXPECT_EQ(trimmed(rows[24]), "LASTROW");
   EXPECT_EQ(session.cursor(), "1 0,12\n");

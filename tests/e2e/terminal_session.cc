@@ -35,6 +35,10 @@ std::string output_of(const std::string& command) {
   return output;
 }
 
+std::string recording_its_pid(const std::string& command) {
+  return "sh -c 'echo $$ > pid.new; mv pid.new pid; exec \"$0\" \"$@\"' " + command;
+}
+
 bool TerminalSession::available() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
 TerminalSession::TerminalSession(const std::filesystem::path& directory, const std::string& script,

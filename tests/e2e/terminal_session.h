@@ -19,6 +19,11 @@ bool wait_until(const std::function<bool()>& condition);
 // The standard output of a shell command.
 std::string output_of(const std::string& command);
 
+// A script line that runs `command` (the program and its arguments, quoted
+// for the shell) as the process whose id it writes to the file "pid" first,
+// whole (see TerminalSession::pid).
+std::string recording_its_pid(const std::string& command);
+
 class TerminalSession {
  public:
   static bool available();
@@ -55,7 +60,10 @@ class TerminalSession {
   // The files that the script leaves in its directory.
   bool has(const std::string& name) const;
   std::string file(const std::string& name) const;
-  // The process id that the script wrote to the file "pid".
+  // The process id that the script wrote to the file "pid". A script writes
+  // it to another name and renames it, so that once the file is there it
+  // holds the whole number: a half-written one reads as 0, and a signal to
+  // process 0 would strike the test's own process group.
   pid_t pid() const;
 
  private:
