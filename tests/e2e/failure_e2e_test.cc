@@ -352,18 +352,23 @@ class SignalMidRun : public FailureRun, public testing::WithParamInterface<MidRu
 TEST_P(SignalMidRun, LeavesTheCursorAfterTheRunsText) {
   if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
   make_user_list(list_path(), 2000);
+  // A sanitizer build wants its runtime first among the loaded libraries;
+  // the shim comes before it, and that is all right.
   const std::string hold = "QUILLMAR_HOLD_READ=" + std::to_string(1000 * 2089) + ":'" +
-                           work.path().string() + "' LD_PRELOAD='" + QUILLMAR_FAULT_SHIM + "' ";
+                           work.path().string() + "' LD_PRELOAD='" + QUILLMAR_FAULT_SHIM +
+                           "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+                           "verify_asan_link_order=0\" ";
   // With job control, so that the stop is not discarded.
-  const TerminalSession session(work.path(), "stty -g > before\nset -m\nclear\n" + hold +
-                                                 "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' '" +
-                                                 QUILLMAR_EXECUTABLE + "' '" + board.argument() +
-                                                 "'\n"
-                                                 "echo $? > status.new\n"
-                                                 "echo ENDED\n"
-                                                 "stty -g > after\n"
-                                                 "mv status.new status\n"
-                                                 "while :; do sleep 1; done\n");
+  const TerminalSession session(
+      work.path(), "stty -g > before\nset -m\nclear\n" + hold +
+                       recording_its_pid("'" + std::string(QUILLMAR_EXECUTABLE) + "' '" +
+                                         board.argument() + "'") +
+                       "\n"
+                       "echo $? > status.new\n"
+                       "echo ENDED\n"
+                       "stty -g > after\n"
+                       "mv status.new status\n"
+                       "while :; do sleep 1; done\n");
   ASSERT_TRUE(wait_until([&] { return session.has("held"); }));
   const pid_t pid = session.pid();
   ASSERT_NE(session.scroll_region(), "0 24\n") << "the run did not take the screen";
