@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 
 namespace quillmar {
 
@@ -24,6 +26,26 @@ std::int32_t percentage(std::int32_t bytes_read, std::int32_t list_length) {
     quotient += negative ? -1 : 1;
   }
   return static_cast<std::int32_t>(quotient);
+}
+
+void ReadShare::settle(std::int32_t bytes_read) {
+  value_ = percentage(bytes_read, list_length_);
+  from_ = bytes_read;
+  // For a fixed length the percentage never turns back as the bytes read
+  // grow (it only rises, or for a negative length only falls), so the first
+  // count with another value is found by halving; `percentage` itself
+  // decides every step, so its rounding is matched exactly.
+  std::int64_t same = bytes_read;
+  std::int64_t other = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  while (other - same > 1) {
+    const std::int64_t middle = same + (other - same) / 2;
+    if (percentage(static_cast<std::int32_t>(middle), list_length_) == value_) {
+      same = middle;
+    } else {
+      other = middle;
+    }
+  }
+  until_ = other;
 }
 
 std::string percentage_text(std::int32_t value) {

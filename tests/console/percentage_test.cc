@@ -46,6 +46,34 @@ TEST(PercentageTest, ExactProductWithoutOverflow) {
   EXPECT_EQ(percentage(2089, 0), 0);
 }
 
+// The kept percentage against the general one: every byte count of short
+// lengths, read one byte or one record at a time, whole runs of records of
+// lists next to the 32-bit limit, and counts that jump back or wrap.
+TEST(ReadShareTest, KeptPercentageIsThePercentageOfEveryCount) {
+  for (const std::int32_t length : {1, 2, 3, 7, 99, 100, 199, 200, 201, 2089, 3 * 2089 + 500}) {
+    ReadShare byte_by_byte(length);
+    for (std::int32_t read = 0; read <= 3 * length; ++read) {
+      ASSERT_EQ(byte_by_byte.percentage_of(read), percentage(read, length))
+          << length << " " << read;
+    }
+  }
+  for (const std::int32_t length : {2147483647, 2147483646, 2147481600, 1000000 * 2089}) {
+    ReadShare by_record(length);
+    for (std::int64_t read = 0; read <= 2147483647; read += 2089) {
+      const auto count = static_cast<std::int32_t>(read);
+      ASSERT_EQ(by_record.percentage_of(count), percentage(count, length)) << length << " " << read;
+    }
+  }
+  const std::int32_t jumps[] = {0,  2089, 2147483647, -2147483647 - 1, -1,  0, 1044, 1045, 1044,
+                                -5, 4178, 2147483646, 2147483647,      2089};
+  for (const std::int32_t length : {2089, 0, -2089, 2147483647, -2147483647 - 1}) {
+    ReadShare jumping(length);
+    for (const std::int32_t read : jumps) {
+      ASSERT_EQ(jumping.percentage_of(read), percentage(read, length)) << length << " " << read;
+    }
+  }
+}
+
 TEST(PercentageTextTest, RightAlignsInThreePositionsOrOverflows) {
   const std::pair<std::int32_t, const char*> table[] = {
       {0, "  0%"},   {7, "  7%"},      {33, " 33%"},         {67, " 67%"},
