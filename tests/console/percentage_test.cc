@@ -48,7 +48,8 @@ TEST(PercentageTest, ExactProductWithoutOverflow) {
 
 // The kept percentage against the general one: every byte count of short
 // lengths, read one byte or one record at a time, whole runs of records of
-// lists next to the 32-bit limit, and counts that jump back or wrap.
+// lists next to the 32-bit limit, small lists where the percentage wraps,
+// and counts that jump back or wrap.
 TEST(ReadShareTest, KeptPercentageIsThePercentageOfEveryCount) {
   for (const std::int32_t length : {1, 2, 3, 7, 99, 100, 199, 200, 201, 2089, 3 * 2089 + 500}) {
     ReadShare byte_by_byte(length);
@@ -62,6 +63,17 @@ TEST(ReadShareTest, KeptPercentageIsThePercentageOfEveryCount) {
     for (std::int64_t read = 0; read <= 2147483647; read += 2089) {
       const auto count = static_cast<std::int32_t>(read);
       ASSERT_EQ(by_record.percentage_of(count), percentage(count, length)) << length << " " << read;
+    }
+  }
+  // Small lists whose percentage wraps in 32 bits: every count around the
+  // wrap.
+  for (const std::int32_t length : {1, 7, 99}) {
+    ReadShare across_the_wrap(length);
+    const std::int64_t wrap = std::int64_t{length} * 21474836;
+    for (std::int64_t read = wrap - 300; read <= wrap + 300; ++read) {
+      const auto count = static_cast<std::int32_t>(read);
+      ASSERT_EQ(across_the_wrap.percentage_of(count), percentage(count, length))
+          << length << " " << read;
     }
   }
   const std::int32_t jumps[] = {0,  2089, 2147483647, -2147483647 - 1, -1,  0, 1044, 1045, 1044,
