@@ -7,33 +7,21 @@
 namespace quillmar::posix {
 
 HandleTable::HandleTable() {
-  for (int fd = 0; fd < 3; ++fd) slots_[fd].emplace().fd = fd;
-}
-
-bool HandleTable::has_room() const {
-  for (Handle h = first_file; h < capacity; ++h) {
-    if (!slots_[h]) return true;
-  }
-  return false;
+  for (int fd = 0; fd < 3; ++fd) slots_.standard(fd).fd = fd;
 }
 
 FileIdentity identity_of(const struct stat& status) { return {status.st_dev, status.st_ino}; }
 
 DosResult<Handle> HandleTable::add(OpenFile file) {
-  for (Handle h = first_file; h < capacity; ++h) {
-    if (slots_[h]) continue;
-    file.fd = file.owner.get();
-    slots_[h].emplace(std::move(file));
-    return {DosError::none, h};
-  }
-  return {DosError::too_many_open_files, 0};
+  file.fd = file.owner.get();
+  return slots_.add(std::move(file));
 }
 
 DosError HandleTable::close(Handle handle) {
   OpenFile* file = find(handle);
   if (file == nullptr) return DosError::invalid_handle;
   const int host_error = file->owner.close();
-  slots_[handle].reset();
+  slots_.release(handle);
   return host_error == 0 ? DosError::none : errno_to_dos(host_error, HostCall::close);
 }
 

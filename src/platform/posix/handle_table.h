@@ -3,12 +3,12 @@
 
 #include <sys/stat.h>
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/dos_handle_slots.h"
 #include "platform/posix/file_descriptor.h"
 
 namespace quillmar::posix {
@@ -43,29 +43,21 @@ struct OpenFile {
 
 class HandleTable {
  public:
-  // The size of a DOS process's handle table; 0 to 4 are the standard
-  // devices, so files get the numbers from 5 up.
-  static constexpr Handle capacity = 20;
-  static constexpr Handle first_file = 5;
-
   // Handles 0, 1 and 2 stand for the host's standard descriptors.
   HandleTable();
 
-  bool has_room() const;
+  bool has_room() const { return slots_.has_room(); }
   // Takes over `file`, whose `owner` holds its descriptor, under the lowest
   // free file handle.
   DosResult<Handle> add(OpenFile file);
   // The open file of a handle, or null. At every transfer: inline.
-  OpenFile* find(Handle handle) {
-    if (handle >= capacity || !slots_[handle]) return nullptr;
-    return &*slots_[handle];
-  }
+  OpenFile* find(Handle handle) { return slots_.find(handle); }
   // Gives up the handle and closes its file; the error of the close, or
   // `invalid_handle` for a handle that is not open.
   DosError close(Handle handle);
 
  private:
-  std::array<std::optional<OpenFile>, capacity> slots_;
+  DosHandleSlots<OpenFile> slots_;
 };
 
 }  // namespace quillmar::posix

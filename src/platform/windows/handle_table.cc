@@ -12,37 +12,21 @@ HandleTable::HandleTable() {
   constexpr std::array<DWORD, 3> standard{STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
   for (std::size_t i = 0; i < standard.size(); ++i) {
     const HANDLE handle = ::GetStdHandle(standard[i]);
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) slots_[i].emplace().handle = handle;
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+      slots_.standard(static_cast<Handle>(i)).handle = handle;
   }
-}
-
-bool HandleTable::has_room() const {
-  for (Handle h = first_file; h < capacity; ++h) {
-    if (!slots_[h]) return true;
-  }
-  return false;
 }
 
 DosResult<Handle> HandleTable::add(OpenFile file) {
-  for (Handle h = first_file; h < capacity; ++h) {
-    if (slots_[h]) continue;
-    file.handle = file.owner.get();
-    slots_[h].emplace(std::move(file));
-    return {DosError::none, h};
-  }
-  return {DosError::too_many_open_files, 0};
-}
-
-OpenFile* HandleTable::find(Handle handle) {
-  if (handle >= capacity || !slots_[handle]) return nullptr;
-  return &*slots_[handle];
+  file.handle = file.owner.get();
+  return slots_.add(std::move(file));
 }
 
 DosError HandleTable::close(Handle handle) {
   OpenFile* file = find(handle);
   if (file == nullptr) return DosError::invalid_handle;
   const unsigned long win32_error = file->owner.close();
-  slots_[handle].reset();
+  slots_.release(handle);
   return win32_error == 0 ? DosError::none : win32_error_to_dos(win32_error, HostCall::close);
 }
 

@@ -1,13 +1,13 @@
 // DOS handle numbers and the Win32 handles behind them.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/dos_handle_slots.h"
 #include "platform/windows/native_handle.h"
 
 namespace quillmar::windows {
@@ -38,26 +38,21 @@ struct OpenFile {
 
 class HandleTable {
  public:
-  // The size of a DOS process's handle table; 0 to 4 are the standard
-  // devices, so files get the numbers from 5 up.
-  static constexpr Handle capacity = 20;
-  static constexpr Handle first_file = 5;
-
   // Handles 0, 1 and 2 stand for the process's standard handles.
   HandleTable();
 
-  bool has_room() const;
+  bool has_room() const { return slots_.has_room(); }
   // Takes over `file`, whose `owner` holds its handle, under the lowest free
   // file handle.
   DosResult<Handle> add(OpenFile file);
-  // The open file of a handle, or null.
-  OpenFile* find(Handle handle);
+  // The open file of a handle, or null. At every transfer: inline.
+  OpenFile* find(Handle handle) { return slots_.find(handle); }
   // Gives up the handle and closes its file; the error of the close, or
   // `invalid_handle` for a handle that is not open.
   DosError close(Handle handle);
 
  private:
-  std::array<std::optional<OpenFile>, capacity> slots_;
+  DosHandleSlots<OpenFile> slots_;
 };
 
 }  // namespace quillmar::windows
