@@ -51,6 +51,27 @@ DosName split_dos_name(std::string_view name) {
   return dos;
 }
 
+bool same_dos_name(std::string_view a, std::string_view b) {
+  const DosName first = split_dos_name(a);
+  const DosName second = split_dos_name(b);
+  return first.drive == second.drive && first.from_root == second.from_root &&
+         std::ranges::equal(
+             first.parts, second.parts,
+             [](const std::string& x, const std::string& y) { return same_name(x, y); });
+}
+
+std::size_t directories_in_current(const DosName& name, std::string_view current) {
+  std::vector<std::string> current_parts;
+  if (!current.empty()) current_parts = split_dos_name(current).parts;
+  const std::size_t directories = name.parts.size() - 1;
+  std::size_t shared = 0;
+  while (shared < directories && shared < current_parts.size() &&
+         same_name(name.parts[shared], current_parts[shared])) {
+    ++shared;
+  }
+  return shared;
+}
+
 std::optional<std::string> short_form(std::string_view part) {
   std::string form;
   std::size_t base = 0;

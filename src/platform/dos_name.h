@@ -41,6 +41,20 @@ struct DosName {
 // The name ends at a NUL, as DOS's zero-terminated names do.
 DosName split_dos_name(std::string_view name);
 
+// True when the two names are the same DOS name: the same drive, both from
+// the root or neither, and the same parts but for case, whichever
+// separators they are written with.
+bool same_dos_name(std::string_view a, std::string_view b);
+
+// How many of the directories of `name` (its parts but the last), from the
+// first on, are the parts of `current`, a current directory as DOS writes
+// it ("BBS\GFILES", "" for the root). A platform follows those to the
+// directories that the current directory was made of, so that the names it
+// gave out lead back there whatever the neighbours of those directories are
+// called; the caller checks that `name` is rooted on the current
+// directory's drive.
+std::size_t directories_in_current(const DosName& name, std::string_view current);
+
 // The short form of one part of a name: upper case, a base name of eight
 // characters at most, the characters past the eighth going on as the
 // extension, and an extension of three at most, so `longdirectory` is

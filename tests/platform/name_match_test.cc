@@ -62,5 +62,36 @@ TEST(DosNameSplit, DriveRootAndParts) {
   }
 }
 
+TEST(DosNameSplit, SameDosNameWhateverTheCaseAndSeparators) {
+  EXPECT_TRUE(same_dos_name("C:\\BBS\\USER.LST", "c:/bbs/User.Lst"));
+  EXPECT_TRUE(same_dos_name("C:\\BBS\\USER.LST", std::string("C:\\BBS\\USER.LST\0X", 18)));
+  for (const char* other : {"D:\\BBS\\USER.LST", "C:BBS\\USER.LST", "C:\\BBS\\USER.LS",
+                            "C:\\BBS\\\\USER.LST", "C:\\USER.LST"}) {
+    EXPECT_FALSE(same_dos_name("C:\\BBS\\USER.LST", other)) << other;
+  }
+}
+
+TEST(DosNameSplit, DirectoriesInTheCurrentDirectoryCountFromTheFirst) {
+  struct Case {
+    const char* name;
+    const char* current;
+    std::size_t shared;
+  };
+  const Case cases[] = {
+      {"C:\\W\\BBS~1\\USERLIST.TXT", "W\\BBS~1", 2},
+      {"C:\\w\\bbs~1\\SUB\\USER.LST", "W\\BBS~1", 2},
+      {"C:\\W\\USER.LST", "W\\BBS~1\\SUB", 1},
+      // The last part is the entry, never a directory followed.
+      {"C:\\W\\BBS~1", "W\\BBS~1", 1},
+      {"C:\\X\\BBS~1\\USER.LST", "W\\BBS~1", 0},
+      {"C:\\W\\BBS~2\\USER.LST", "W\\BBS~1", 1},
+      {"C:\\USER.LST", "", 0},
+      {"C:\\W\\USER.LST", "", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(directories_in_current(split_dos_name(c.name), c.current), c.shared) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace quillmar
