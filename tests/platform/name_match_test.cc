@@ -64,7 +64,7 @@ TEST(DosNameSplit, DriveRootAndParts) {
 
 TEST(DosNameSplit, SameDosNameWhateverTheCaseAndSeparators) {
   EXPECT_TRUE(same_dos_name("C:\\BBS\\USER.LST", "c:/bbs/User.Lst"));
-  EXPECT_TRUE(same_dos_name("C:\\BBS\\USER.LST", std::string("C:\\BBS\\USER.LST\0X", 18)));
+  EXPECT_TRUE(same_dos_name("C:\\BBS\\USER.LST", std::string("C:\\BBS\\USER.LST\0X", 17)));
   for (const char* other : {"D:\\BBS\\USER.LST", "C:BBS\\USER.LST", "C:\\BBS\\USER.LS",
                             "C:\\BBS\\\\USER.LST", "C:\\USER.LST"}) {
     EXPECT_FALSE(same_dos_name("C:\\BBS\\USER.LST", other)) << other;
