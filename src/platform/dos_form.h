@@ -6,11 +6,11 @@
 //
 // A name that cannot be shaped (more than one dot, a control character, one
 // of `"+,:;<=>[]|*?\`, a leading dot other than in "." and "..") gets its
-// fallback form instead: up to three of its first letters and digits, a `~`
-// and hexadecimal digits of a fixed hash of the whole host name, eight
-// characters together, then the host name's own extension when it is one to
-// three letters and digits (`my.old.lst` is `MYO~42AD.LST`, `.profile` is
-// `PRO~A6E2`). The fallback form is itself a well-shaped name, so it passes
+// fallback form instead: up to two of its first letters and digits, a `~`
+// and base-32 digits (0 to 9, A to V) of a fixed hash of the whole host name,
+// eight characters together, then the host name's own extension when it is
+// one to three letters and digits (`my.old.lst` is `MY~XXXXX.LST`, `.profile`
+// is `PR~XXXXX`). The fallback form is itself a well-shaped name, so it passes
 // the program's qualification unchanged.
 #pragma once
 

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/colliding_names.h"
 #include "common/temporary_directory.h"
 #include "driver/qualify.h"
 #include "platform/dos_form.h"
+#include "platform/dos_name.h"
 #include "platform/name_reach.h"
 #include "platform/posix/posix_dos.h"
 #include "support/fake_dos.h"
@@ -40,14 +43,14 @@ TEST(DosForm, IsTheShapingOfTheUpperCasedNameElseTheFallbackForm) {
       {".", "."},
       {"..", ".."},
       // The shaping refuses these; each gets its fallback form.
-      {"my.old.lst", "MYO~42AD.LST"},
-      {"a.b.c", "ABC~547F.C"},
-      {"longdirectory.txt", "LON~9BD4.TXT"},  // the dot put after "LONGDIRE" is the first
-      {".profile", "PRO~A6E2"},
-      {".hidden.txt", "HID~D603.TXT"},
-      {"...", "~AC31C19"},
-      {"semi;colon", "SEM~7A9B"},
-      {"star*", "STA~8C41"},
+      {"my.old.lst", "MY~0MGKV.LST"},
+      {"a.b.c", "AB~NSL0N.C"},
+      {"longdirectory.txt", "LO~0N6SS.TXT"},  // the dot put after "LONGDIRE" is the first
+      {".profile", "PR~DN9K5"},
+      {".hidden.txt", "HI~5PLGR.TXT"},
+      {"...", "~05C670P"},
+      {"semi;colon", "SE~CIUKC"},
+      {"star*", "ST~IN30S"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dos_form(c.host), c.dos) << c.host;
@@ -135,6 +138,7 @@ TEST_F(HostMapping, NameReachesTheEntryThatAnswersBest) {
 }
 
 TEST_F(HostMapping, CurrentDirectoryLeadsBackToTheWorkingDirectory) {
+  const auto dated = dated_names_sharing_a_form(1).front();
   struct Case {
     std::vector<std::string> directories;
     std::string working;
@@ -148,6 +152,13 @@ TEST_F(HostMapping, CurrentDirectoryLeadsBackToTheWorkingDirectory) {
       {{"longdirectoryA", "longdirectoryB"}, "longdirectoryB", fallback_form("longdirectoryB")},
       {{"WORK", "Work"}, "WORK", "WORK"},
       {{"WORK", "Work"}, "Work", fallback_form("Work")},
+      // No name reaches these from the root: the one given out is the DOS
+      // form, which leads back all the same.
+      {{dated.first, dated.second}, dated.second, dos_form(dated.second)},
+      {{".profile", lower_case(fallback_form(".profile"))}, ".profile", dos_form(".profile")},
+      {{"longdirectory", "longdire.cto", lower_case(fallback_form("longdirectory"))},
+       "longdirectory",
+       "LONGDIRE.CTO"},
   };
   for (const Case& c : cases) {
     TemporaryDirectory fresh;
@@ -161,6 +172,10 @@ TEST_F(HostMapping, CurrentDirectoryLeadsBackToTheWorkingDirectory) {
     ASSERT_TRUE(created.ok()) << c.working;
     EXPECT_EQ(dos.close(created.value), DosError::none);
     EXPECT_EQ(fresh.read_file(c.working + "/USERLIST.TXT"), "") << c.working;
+    // And a name relative to it reaches its parent, not a neighbour's.
+    fresh.make_file("parent.txt", "parent");
+    EXPECT_EQ(content_opened(dos, qualify(dos, "..\\PARENT.TXT", Purpose::open)), "parent")
+        << c.working;
   }
 }
 
@@ -205,6 +220,58 @@ TEST_F(HostMapping, DeletionRemovesTheOneFileThatTheNameReaches) {
     EXPECT_EQ(directory_.read_file(gone), std::nullopt) << gone;
   }
   EXPECT_EQ(dos_.find_first(directory_.dos("USER.LST"), 0).error, DosError::file_not_found);
+}
+
+// A file measured under a name is deleted only while the name still leads
+// to it: not once a better-answering entry was made beside it, nor once a
+// directory on the way was put aside and another put in its place.
+TEST_F(HostMapping, DeletionLeavesEverythingWhenTheNameNowLeadsElsewhere) {
+  struct Case {
+    const char* label;
+    std::string measured;  // the host file measured empty
+    std::string dos_name;  // the name it was measured and is deleted under
+    std::function<void(const TemporaryDirectory&)> meanwhile;
+    std::vector<std::string> left;  // the files there after the deletion
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", "user.lst", "USER.LST", [](const TemporaryDirectory&) {}, {}},
+      {"better answer made beside it",
+       "user.lst",
+       "USER.LST",
+       [](const TemporaryDirectory& d) { d.make_file("USER.LST", ""); },
+       {"USER.LST", "user.lst"}},
+      {"directory put aside",
+       "sub/USER.LST",
+       "SUB\\USER.LST",
+       [](const TemporaryDirectory& d) {
+         std::filesystem::rename(d.host("sub"), d.host("aside"));
+         d.make_directory("sub");
+         d.make_file("sub/USER.LST", "");
+       },
+       {"aside/USER.LST", "sub/USER.LST"}},
+  };
+  for (const Case& c : cases) {
+    TemporaryDirectory fresh;
+    std::filesystem::create_directories(
+        std::filesystem::path(fresh.host(c.measured)).parent_path());
+    fresh.make_file(c.measured, "");
+    const auto opened = dos_.open(fresh.dos(c.dos_name), Access::read_write);
+    ASSERT_TRUE(opened.ok()) << c.label;
+    EXPECT_EQ(dos_.file_length(opened.value).value, 0u) << c.label;
+    EXPECT_EQ(dos_.close(opened.value), DosError::none) << c.label;
+    c.meanwhile(fresh);
+    EXPECT_EQ(dos_.remove(fresh.dos(c.dos_name)),
+              c.left.empty() ? DosError::none : DosError::access_denied)
+        << c.label;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fresh.path())) {
+      if (entry.is_regular_file()) {
+        left.push_back(std::filesystem::relative(entry.path(), fresh.path()).string());
+      }
+    }
+    std::ranges::sort(left);
+    EXPECT_EQ(left, c.left) << c.label;
+  }
 }
 
 TEST_F(HostMapping, NewFileGetsTheNameAsWrittenInTheResolvedDirectory) {

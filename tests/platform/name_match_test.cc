@@ -17,7 +17,7 @@ TEST(NameMatch, OnlyAsciiLettersChangeCase) {
 TEST(NameMatch, PartPicksTheBestAnswerThenTheSmallestHostName) {
   const std::vector<std::string> names = {"user.lst",       "User.Lst",      "longdirectoryB",
                                           "longdirectoryA", "LONGDIRE.CTO2", "a.b.c",
-                                          "ABC~547F.C"};
+                                          "AB~NSL0N.C"};
   struct Case {
     const char* part;
     std::vector<std::string> best_first;
@@ -26,8 +26,8 @@ TEST(NameMatch, PartPicksTheBestAnswerThenTheSmallestHostName) {
       {"user.lst", {"user.lst", "User.Lst"}},
       {"USER.LST", {"user.lst", "User.Lst"}},
       {"longdire.cto", {"LONGDIRE.CTO2", "longdirectoryA", "longdirectoryB"}},
-      {"LON~25B0", {"longdirectoryB"}},
-      {"ABC~547F.C", {"ABC~547F.C", "a.b.c"}},
+      {"LO~VQ9FU", {"longdirectoryB"}},
+      {"AB~NSL0N.C", {"AB~NSL0N.C", "a.b.c"}},
       {"NONE", {}},
   };
   for (const Case& c : cases) {
@@ -35,8 +35,8 @@ TEST(NameMatch, PartPicksTheBestAnswerThenTheSmallestHostName) {
   }
   EXPECT_EQ(answer_of("user.lst", "USER.LST"), Answer::in_lower_case);
   EXPECT_EQ(answer_of("User.lst", "USER.LST"), Answer::ignoring_case);
-  EXPECT_EQ(answer_of("a.b.c", "abc~547f.c"), Answer::by_dos_form);
-  EXPECT_EQ(answer_of("longdirectoryB", "LON~25B0"), Answer::by_fallback_form);
+  EXPECT_EQ(answer_of("a.b.c", "ab~nsl0n.c"), Answer::by_dos_form);
+  EXPECT_EQ(answer_of("longdirectoryB", "LO~VQ9FU"), Answer::by_fallback_form);
 }
 
 TEST(DosNameSplit, DriveRootAndParts) {

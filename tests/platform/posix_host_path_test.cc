@@ -98,7 +98,7 @@ TEST_F(PosixHostPath, DotNamesAreHidden) {
 
   // A leading dot cannot be shaped, so the hidden file is found under its
   // fallback form.
-  const auto hidden = dos_.find_first(directory_.dos("SEC~*"), attribute::hidden);
+  const auto hidden = dos_.find_first(directory_.dos("SE~*"), attribute::hidden);
   ASSERT_TRUE(hidden.ok());
   EXPECT_EQ(hidden.value.name, fallback_form(".secret"));
   EXPECT_EQ(hidden.value.attributes, attribute::hidden);

@@ -32,9 +32,10 @@ struct OpenFile {
   // Other files (devices, pipes, the standard handles) use the host offset.
   bool positioned = false;
   std::uint64_t position = 0;
-  // The file, and where its name was found: the directory and the entry.
-  // Unset for the standard handles.
+  // The file, the DOS name it was opened under, and where that name was
+  // found: the directory and the entry. Unset for the standard handles.
   FileIdentity identity;
+  std::string dos_name;
   FileIdentity directory;
   std::string entry;
   // Where MeasuredFiles keeps this file's measure, once it has one.

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 
 #include "platform/dos_form.h"
 #include "platform/dos_name.h"
@@ -27,17 +26,27 @@ int stat_entry(int directory, const std::string& name, struct stat& status) {
   return errno;
 }
 
-// How many leading parts of `dos` are the current directory given out for
-// `working`, when they all are and an entry follows them; else none.
-std::optional<std::size_t> working_parts(const DosName& dos, const WorkingDirectory& working) {
-  if (!dos.from_root || !working.supplied) return std::nullopt;
-  std::vector<std::string> current;
-  if (!working.supplied->empty()) current = split_dos_name(*working.supplied).parts;
-  if (current.size() >= dos.parts.size()) return std::nullopt;
-  for (std::size_t i = 0; i < current.size(); ++i) {
-    if (!same_name(dos.parts[i], current[i])) return std::nullopt;
-  }
-  return current.size();
+// Where the directories of `dos` begin to be followed, and how many of them
+// that place already stands for. A relative name begins at the working
+// directory. A rooted one whose first directories are those of the current
+// directory given out begins at the directory they were made of: the
+// working directory, or the ancestor as many ".." up as the current
+// directory goes deeper. Other rooted names begin at the root.
+struct Start {
+  std::string host;
+  std::size_t directories = 0;
+};
+
+Start start_of(const DosName& dos, const WorkingDirectory& working) {
+  const std::string working_host = working.host.empty() ? "." : working.host;
+  if (!dos.from_root) return {working_host, 0};
+  if (!working.supplied) return {"/", 0};
+  const std::size_t directories = directories_in_current(dos, *working.supplied);
+  if (directories == 0) return {"/", 0};
+  const std::size_t depth = split_dos_name(*working.supplied).parts.size();
+  Start start{working_host, directories};
+  for (std::size_t up = directories; up < depth; ++up) start.host += "/..";
+  return start;
 }
 
 }  // namespace
@@ -96,14 +105,13 @@ DosResult<HostName> place_on_host(std::string_view name, const WorkingDirectory&
   for (const std::string& part : dos.parts) {
     if (part.empty()) return {DosError::path_not_found, {}};
   }
-  const std::optional<std::size_t> skipped = working_parts(dos, working);
-  const bool from_working = !dos.from_root || skipped;
-  const std::string start = !from_working ? "/" : working.host.empty() ? "." : working.host;
-  auto directory = open_directory(AT_FDCWD, start);
+  const Start start = start_of(dos, working);
+  auto directory = open_directory(AT_FDCWD, start.host);
   if (!directory.ok()) return {directory.error, {}};
   HostName host;
+  host.dos_name = name.substr(0, name.find('\0'));
   host.directory = std::move(directory.value);
-  for (std::size_t i = skipped.value_or(0); i + 1 < dos.parts.size(); ++i) {
+  for (std::size_t i = start.directories; i + 1 < dos.parts.size(); ++i) {
     struct stat status {};
     const auto entry = match_entry(host.directory.get(), dos.parts[i], status);
     if (!entry.ok()) return {entry.error, {}};

@@ -24,6 +24,7 @@
 namespace quillmar::posix {
 
 struct HostName {
+  std::string dos_name;      // the name as the program gave it
   FileDescriptor directory;  // the directory that holds, or would hold, the entry
   std::string part;          // the name's last part as written
   std::string entry;         // the host entry the part names; "" when there is none
@@ -47,11 +48,14 @@ struct WorkingDirectory {
 DosResult<Bytes> current_directory_of(WorkingDirectory& working);
 
 // Follows the directories of `name`; the last part is not looked up. A
-// relative name starts at the working directory; so does a rooted one whose
-// leading parts are the current directory given out, which goes on from the
-// working directory itself rather than from the root: the current directory
-// leads back to it also where its DOS name cannot be followed (a parent that
-// may be searched but not listed, a directory renamed on the way).
+// relative name starts at the working directory. A rooted one whose first
+// directories are those of the current directory given out goes on from the
+// very directory they were made of (the working directory, or its ancestor
+// as many levels up as the current directory goes deeper) rather than from
+// the root: so the current directory leads back to the working directory
+// and to its parents also where their DOS names would lead elsewhere (a
+// neighbour of the same DOS form), or could not be followed at all (a parent
+// that may be searched but not listed, a directory renamed on the way).
 // A directory that is missing, or a name on a drive other than C:, is
 // `path_not_found`, as DOS answers for a drive it does not have; so is a
 // name with an empty part (a doubled or a trailing separator).

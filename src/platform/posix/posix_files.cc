@@ -84,6 +84,7 @@ DosResult<Handle> PosixDos::open_entry(const posix::HostName& host, int flags, b
   const auto directory = directory_identity(host);
   if (!directory.ok()) return fail<Handle>(directory.error);
   file.identity = posix::identity_of(status);
+  file.dos_name = host.dos_name;
   file.directory = directory.value;
   file.entry = host.name();
   auto handle = files_.add(std::move(file));
@@ -196,11 +197,13 @@ DosError PosixDos::remove(std::string_view name) {
   if (const DosError refused = refusal_of(host.value.status, true); refused != DosError::none) {
     return refuse(refused);
   }
-  // The look-up has just seen the entry: it must still be the file measured,
-  // at the length measured, or another process has a use for it.
+  // The look-up has just seen the entry: it must still be the file measured
+  // under this name or in this place, at the length measured, or another
+  // process has a use for it, or the name now leads to another file.
   const auto directory = directory_identity(host.value);
   if (!directory.ok()) return refuse(directory.error);
-  if (!measured_.may_delete(directory.value, host.value.entry, host.value.status)) {
+  if (!measured_.may_delete(host.value.dos_name, directory.value, host.value.entry,
+                            host.value.status)) {
     return refuse(DosError::access_denied);
   }
   if (posix::retry_on_interrupt([&] {
