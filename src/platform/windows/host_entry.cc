@@ -102,6 +102,20 @@ DosResult<std::wstring> starting_directory(char drive, bool from_root) {
   return {DosError::none, std::move(start)};
 }
 
+// The parts of a host path ("X:\DIR\SUB") after its drive's root, without
+// empty ones.
+std::vector<std::wstring_view> parts_of(std::wstring_view path) {
+  std::vector<std::wstring_view> parts;
+  if (path.size() < 2 || path[1] != L':') return parts;
+  path.remove_prefix(std::min<std::size_t>(path.size(), 3));
+  while (!path.empty()) {
+    const std::size_t end = path.find(L'\\');
+    if (end != 0) parts.push_back(path.substr(0, end));
+    path.remove_prefix(end == std::wstring_view::npos ? path.size() : end + 1);
+  }
+  return parts;
+}
+
 }  // namespace
 
 bool HostEntry::is_directory() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
@@ -118,7 +132,7 @@ bool is_device_name(std::string_view part) {
   return std::ranges::find(device_names, base) != device_names.end();
 }
 
-DosResult<HostEntry> place_on_host(std::string_view name) {
+DosResult<HostEntry> place_on_host(std::string_view name, const HandedOutDirectories& handed_out) {
   DosName dos = split_dos_name(name);
   for (const std::string& part : dos.parts) {
     if (part.empty()) return {DosError::path_not_found, {}};
@@ -127,7 +141,21 @@ DosResult<HostEntry> place_on_host(std::string_view name) {
   if (!start.ok()) return {start.error, {}};
   HostEntry host;
   host.directory = std::move(start.value);
-  for (std::size_t i = 0; i + 1 < dos.parts.size(); ++i) {
+  std::size_t followed = 0;
+  if (dos.from_root) {
+    // The root's drive letter, upper case.
+    const auto drive = static_cast<std::size_t>(host.directory[0] - L'A');
+    if (drive < handed_out.size() && handed_out[drive]) {
+      const HandedOutDirectory& current = *handed_out[drive];
+      const std::vector<std::wstring_view> parts = parts_of(current.host);
+      followed = std::min(directories_in_current(dos, current.dos), parts.size());
+      for (std::size_t i = 0; i < followed; ++i) {
+        host.directory += parts[i];
+        host.directory += L'\\';
+      }
+    }
+  }
+  for (std::size_t i = followed; i + 1 < dos.parts.size(); ++i) {
     const auto found = match_entry(host.directory, dos.parts[i]);
     if (!found.ok()) return {found.error, {}};
     if (found.value.entry.empty() || (found.value.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -186,13 +214,9 @@ Bytes dos_directory_of(std::wstring_view path) {
   if (path.size() < 2 || path[1] != L':') return {};
   std::wstring parent(path.substr(0, 2));
   parent += L'\\';
-  path.remove_prefix(std::min<std::size_t>(path.size(), 3));
   Bytes dos;
-  while (!path.empty()) {
-    const std::size_t end = path.find(L'\\');
-    const std::wstring part(path.substr(0, end));
-    path.remove_prefix(end == std::wstring_view::npos ? path.size() : end + 1);
-    if (part.empty()) continue;
+  for (const std::wstring_view spelled : parts_of(path)) {
+    const std::wstring part(spelled);
     std::string known;
     if (const auto entries = list_directory(parent); entries.ok()) {
       const auto entry = std::ranges::find_if(entries.value, [&](const ListedEntry& listed) {

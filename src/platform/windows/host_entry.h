@@ -8,9 +8,18 @@
 // every platform (name_match.h), so that a volume without short names still
 // reaches every entry under a DOS name. Device names (CON, NUL, AUX, ...)
 // name nothing: they are never opened as files.
+//
+// The current directory handed out for a drive leads back to the very
+// directories it was written from: a name rooted on that drive starts, for
+// the directories it shares with that current directory, at those host
+// directories, and follows only the rest part by part. So the working
+// directory's name reaches it whatever its neighbours are called, also
+// where a neighbour answers better to its DOS name.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +42,22 @@ struct HostEntry {
   std::wstring path() const;
 };
 
+// The current directory last handed out for a drive: as DOS writes it, and
+// the host path it was written from.
+struct HandedOutDirectory {
+  Bytes dos;
+  std::wstring host;
+};
+// One for each drive letter, A: to Z:.
+using HandedOutDirectories = std::array<std::optional<HandedOutDirectory>, 26>;
+
 // Follows the directories of `name`; the last part is not looked up. A
-// missing directory, a drive that does not exist or a name with an empty
-// part (a doubled or a trailing separator) is `path_not_found`.
-DosResult<HostEntry> place_on_host(std::string_view name);
+// rooted name starts at the directories that `handed_out` holds for its
+// drive as far as it shares them, a relative one at the current directory
+// Windows keeps. A missing directory, a drive that does not exist or a name
+// with an empty part (a doubled or a trailing separator) is
+// `path_not_found`.
+DosResult<HostEntry> place_on_host(std::string_view name, const HandedOutDirectories& handed_out);
 
 // Looks up the last part of a placed name, filling `entry` and `attributes`.
 DosError look_up(HostEntry& name);

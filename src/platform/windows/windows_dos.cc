@@ -87,7 +87,9 @@ DosResult<Bytes> WindowsDos::current_directory(int drive) {
     path.assign(size, L'\0');
     path.resize(::GetFullPathNameW(relative.c_str(), size, path.data(), nullptr));
   }
-  return {DosError::none, windows::dos_directory_of(path)};
+  Bytes dos = windows::dos_directory_of(path);
+  handed_out_[static_cast<std::size_t>(index)] = windows::HandedOutDirectory{dos, std::move(path)};
+  return {DosError::none, std::move(dos)};
 }
 
 void WindowsDos::take_over_state() { windows::take_over_process_state(); }

@@ -15,6 +15,7 @@
 #include "platform/windows/console_screen.h"
 #include "platform/windows/console_stream.h"
 #include "platform/windows/handle_table.h"
+#include "platform/windows/host_entry.h"
 
 namespace quillmar::windows {
 
@@ -86,6 +87,9 @@ class WindowsDos final : public Dos {
   };
 
   Bytes tail_;
+  // What current_directory gave out last for each drive: the names built
+  // on it are followed back to those host directories.
+  windows::HandedOutDirectories handed_out_;
   windows::HandleTable files_;
   std::vector<Measure> measures_;
   std::vector<FoundFile> found_;

@@ -25,8 +25,9 @@ DosError refusal_of(const windows::HostEntry& host, bool for_writing) {
 }
 
 // The host entry of an existing file for `name`.
-DosResult<windows::HostEntry> existing_entry(std::string_view name) {
-  auto host = windows::place_on_host(name);
+DosResult<windows::HostEntry> existing_entry(std::string_view name,
+                                             const windows::HandedOutDirectories& handed_out) {
+  auto host = windows::place_on_host(name, handed_out);
   if (!host.ok()) return host;
   if (const DosError error = windows::look_up(host.value); error != DosError::none) {
     return {error, {}};
@@ -80,7 +81,7 @@ DosResult<Handle> WindowsDos::open(std::string_view name, Access access) {
       return fail<Handle>(DosError::invalid_access_code);
   }
   if (!files_.has_room()) return fail<Handle>(DosError::too_many_open_files);
-  const auto host = existing_entry(name);
+  const auto host = existing_entry(name, handed_out_);
   if (!host.ok()) return fail<Handle>(host.error);
   if (const DosError refused = refusal_of(host.value, access != Access::read_only);
       refused != DosError::none) {
@@ -91,7 +92,7 @@ DosResult<Handle> WindowsDos::open(std::string_view name, Access access) {
 
 DosResult<Handle> WindowsDos::create(std::string_view name) {
   if (!files_.has_room()) return fail<Handle>(DosError::too_many_open_files);
-  auto host = windows::place_on_host(name);
+  auto host = windows::place_on_host(name, handed_out_);
   if (!host.ok()) return fail<Handle>(host.error);
   // A device is never made a file of.
   if (windows::is_device_name(host.value.part)) return fail<Handle>(DosError::access_denied);
@@ -183,7 +184,7 @@ bool WindowsDos::same_file(Handle a, Handle b) {
 }
 
 DosError WindowsDos::remove(std::string_view name) {
-  const auto host = existing_entry(name);
+  const auto host = existing_entry(name, handed_out_);
   if (!host.ok()) return refuse(host.error);
   if (const DosError refused = refusal_of(host.value, true); refused != DosError::none) {
     return refuse(refused);

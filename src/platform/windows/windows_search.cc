@@ -35,7 +35,7 @@ std::uint32_t dos_size(const windows::ListedEntry& entry) {
 DosResult<FoundFile> WindowsDos::find_first(std::string_view pattern, std::uint8_t attributes) {
   found_.clear();
   next_found_ = 0;
-  const auto host = windows::place_on_host(pattern);
+  const auto host = windows::place_on_host(pattern, handed_out_);
   if (!host.ok()) return fail<FoundFile>(host.error);
   const auto entries = windows::list_directory(host.value.directory);
   if (!entries.ok()) return fail<FoundFile>(entries.error);
