@@ -145,5 +145,49 @@ TEST(WindowsNames, RunFromTheTieLoserStaysInItsDirectory) {
   }
 }
 
+// Each case measures an empty file opened under a name that Windows itself
+// does not know (a fallback form, which the platform's own matching
+// follows), then makes that name lead elsewhere: a newcomer spelled as the
+// name, or as a directory of it, which Windows finds first. The deletion
+// under the name refuses and both files stay; once the newcomer is gone the
+// name leads to the measured file again, and that one is deleted.
+TEST(WindowsNames, DeletionRemovesOnlyTheFileMeasuredUnderItsName) {
+  struct Case {
+    std::string measured;  // the measured file, in the board
+    std::string name;      // the name it is opened and deleted under
+    std::string newcomer;  // made after the measure, spelled as `name`
+  };
+  const std::string dated = "bbs.old.2021-10-30";
+  const std::vector<Case> cases{
+      {"my.old.lst", fallback_form("my.old.lst"), fallback_form("my.old.lst")},
+      {dated + "\\USER.LST", fallback_form(dated) + "\\USER.LST",
+       fallback_form(dated) + "\\USER.LST"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowsDirectory board;
+    board.make_directory(dated);
+    board.make_file(c.measured, "");
+    windows::WindowsDos dos{Bytes{}};
+    const auto opened = dos.open(board.dos(c.name), Access::read_only);
+    ASSERT_EQ(opened.error, DosError::none);
+    EXPECT_EQ(dos.file_length(opened.value).value, 0u);
+    EXPECT_EQ(dos.close(opened.value), DosError::none);
+
+    // The directory the second newcomer goes in; beside the first, an
+    // empty directory of another name.
+    board.make_directory(fallback_form(dated));
+    board.make_file(c.newcomer, "");
+    EXPECT_EQ(dos.remove(board.dos(c.name)), DosError::access_denied);
+    EXPECT_TRUE(board.read_file(c.measured).has_value());
+    EXPECT_TRUE(board.read_file(c.newcomer).has_value());
+
+    std::filesystem::remove(board.host(c.newcomer));
+    std::filesystem::remove(board.host(fallback_form(dated)));
+    EXPECT_EQ(dos.remove(board.dos(c.name)), DosError::none);
+    EXPECT_FALSE(board.read_file(c.measured).has_value());
+  }
+}
+
 }  // namespace
 }  // namespace quillmar::test

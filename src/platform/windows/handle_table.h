@@ -29,9 +29,11 @@ struct OpenFile {
   // console, pipes, devices) use the file pointer where they have one.
   bool positioned = false;
   std::uint64_t position = 0;
-  // A disk file's identity and the host path it was opened under.
+  // A disk file's identity, the host path it was opened under and the DOS
+  // name that led there.
   FileIdentity identity;
   std::wstring path;
+  std::string dos_name;
   // Where WindowsDos keeps this file's measure, once it was measured.
   std::optional<std::size_t> measure;
 };

@@ -16,6 +16,7 @@
 #include "platform/windows/console_stream.h"
 #include "platform/windows/handle_table.h"
 #include "platform/windows/host_entry.h"
+#include "platform/windows/measured_files.h"
 
 namespace quillmar::windows {
 
@@ -71,27 +72,17 @@ class WindowsDos final : public Dos {
   DosResult<T> fail(DosError extended) {
     return {refuse(extended), T{}};
   }
-  DosResult<Handle> open_host_file(const std::wstring& path, unsigned long access,
-                                   unsigned long disposition);
+  // Opens `path`, which the DOS name `name` led to.
+  DosResult<Handle> open_host_file(std::string_view name, const std::wstring& path,
+                                   unsigned long access, unsigned long disposition);
   bool output_is_console();
-  // Where the measure of the file under `path` is kept, made when there is
-  // none.
-  std::size_t measure_place(const std::wstring& path);
-
-  // The file last measured under a host path, and its length then: the
-  // deletion leaves a file that another process changed since.
-  struct Measure {
-    std::wstring path;
-    windows::FileIdentity file;
-    std::uint32_t length = 0;
-  };
 
   Bytes tail_;
   // What current_directory gave out last for each drive: the names built
   // on it are followed back to those host directories.
   windows::HandedOutDirectories handed_out_;
   windows::HandleTable files_;
-  std::vector<Measure> measures_;
+  windows::MeasuredFiles measured_;
   std::vector<FoundFile> found_;
   std::size_t next_found_ = 0;
   DosError last_error_ = DosError::none;

@@ -1,7 +1,6 @@
 // The file services of WindowsDos.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdint>
 
 #include "platform/windows/file_transfer.h"
@@ -48,8 +47,8 @@ bool identify(HANDLE handle, windows::FileIdentity& identity, std::uint64_t& len
 
 }  // namespace
 
-DosResult<Handle> WindowsDos::open_host_file(const std::wstring& path, unsigned long access,
-                                             unsigned long disposition) {
+DosResult<Handle> WindowsDos::open_host_file(std::string_view name, const std::wstring& path,
+                                             unsigned long access, unsigned long disposition) {
   const HostCall call = disposition == CREATE_ALWAYS ? HostCall::create : HostCall::open;
   windows::OwnedHandle handle(::CreateFileW(path.c_str(), access, shared_with_others, nullptr,
                                             disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -59,6 +58,7 @@ DosResult<Handle> WindowsDos::open_host_file(const std::wstring& path, unsigned 
   std::uint64_t length = 0;
   if (file.positioned) identify(handle.get(), file.identity, length);
   file.path = path;
+  file.dos_name = name;
   file.owner = std::move(handle);
   auto added = files_.add(std::move(file));
   if (!added.ok()) return fail<Handle>(added.error);
@@ -87,7 +87,7 @@ DosResult<Handle> WindowsDos::open(std::string_view name, Access access) {
       refused != DosError::none) {
     return fail<Handle>(refused);
   }
-  return open_host_file(host.value.path(), desired, OPEN_EXISTING);
+  return open_host_file(name, host.value.path(), desired, OPEN_EXISTING);
 }
 
 DosResult<Handle> WindowsDos::create(std::string_view name) {
@@ -105,7 +105,7 @@ DosResult<Handle> WindowsDos::create(std::string_view name) {
       return fail<Handle>(refused);
     }
   }
-  return open_host_file(host.value.path(), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
+  return open_host_file(name, host.value.path(), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
 }
 
 DosError WindowsDos::close(Handle handle) {
@@ -157,23 +157,8 @@ DosResult<std::uint32_t> WindowsDos::file_length(Handle handle) {
   if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
   const auto length = windows::file_size(*file);
   if (!length.ok()) return fail<std::uint32_t>(length.error);
-  if (file->positioned) {
-    // The record loop measures its list in every turn: the measure's place
-    // is looked up once per open file, whose path does not change.
-    if (!file->measure) file->measure = measure_place(file->path);
-    Measure& measure = measures_[*file->measure];
-    measure.file = file->identity;
-    measure.length = length.value;
-  }
+  measured_.note(*file, length.value);
   return length;
-}
-
-std::size_t WindowsDos::measure_place(const std::wstring& path) {
-  const auto found =
-      std::ranges::find_if(measures_, [&](const Measure& m) { return m.path == path; });
-  const auto place = static_cast<std::size_t>(found - measures_.begin());
-  if (found == measures_.end()) measures_.push_back({path, {}, 0});
-  return place;
 }
 
 bool WindowsDos::same_file(Handle a, Handle b) {
@@ -189,13 +174,11 @@ DosError WindowsDos::remove(std::string_view name) {
   if (const DosError refused = refusal_of(host.value, true); refused != DosError::none) {
     return refuse(refused);
   }
-  // A file measured under this name is deleted only while it is still that
-  // file, with the length measured; the handle that was checked is the one
-  // the deletion goes through.
+  // A file measured under this name or at this place is deleted only while
+  // it is still the file measured, with the length measured; the handle that
+  // was checked is the one the deletion goes through.
   const std::wstring path = host.value.path();
-  const auto measured =
-      std::ranges::find_if(measures_, [&](const Measure& m) { return m.path == path; });
-  if (measured != measures_.end()) {
+  if (measured_.concern(name, path)) {
     const windows::OwnedHandle now(
         ::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -205,8 +188,8 @@ DosError WindowsDos::remove(std::string_view name) {
     }
     windows::FileIdentity identity;
     std::uint64_t length = 0;
-    if (!identify(now.get(), identity, length) || identity != measured->file ||
-        length != measured->length) {
+    if (!identify(now.get(), identity, length) ||
+        !measured_.may_delete(name, path, identity, length)) {
       return refuse(DosError::access_denied);
     }
     FILE_DISPOSITION_INFO disposition{};
