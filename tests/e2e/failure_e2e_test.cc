@@ -51,6 +51,29 @@ class FailureRun : public testing::Test {
  public:
   std::string missing_directory() const { return board.argument() + "MISSING/"; }
 
+  // A script for a terminal session that runs the program, with job
+  // control, on the list in place and holds it up in the middle of the
+  // conversion until the file "go" is made (the file "held" says it is
+  // held); then "ENDED" is echoed and the status goes to "status", the
+  // settings before and after to "before" and "after".
+  std::string held_run_script() const {
+    // A sanitizer build wants its runtime first among the loaded libraries;
+    // the shim comes before it, and that is all right.
+    const std::string hold = "QUILLMAR_HOLD_READ=" + std::to_string(1000 * 2089) + ":'" +
+                             work.path().string() + "' LD_PRELOAD='" + QUILLMAR_FAULT_SHIM +
+                             "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+                             "verify_asan_link_order=0\" ";
+    return "stty -g > before\nset -m\nclear\n" + hold +
+           recording_its_pid("'" + std::string(QUILLMAR_EXECUTABLE) + "' '" + board.argument() +
+                             "'") +
+           "\n"
+           "echo $? > status.new\n"
+           "echo ENDED\n"
+           "stty -g > after\n"
+           "mv status.new status\n"
+           "while :; do sleep 1; done\n";
+  }
+
  protected:
   fs::path list_path() const { return board.path() / "USER.LST"; }
   fs::path report_path() const { return work.path() / "USERLIST.TXT"; }
@@ -344,6 +367,10 @@ struct MidRunSignal {
   const char* name;
   int signal;
   int status;
+  // The operator stops the terminal's output (Ctrl-S) first, which holds
+  // the run up in a write: the screen is given back all the same, its
+  // output resumed for the bytes that do it.
+  bool output_stopped = false;
   friend void PrintTo(const MidRunSignal& end, std::ostream* out) { *out << end.name; }
 };
 
@@ -352,23 +379,7 @@ class SignalMidRun : public FailureRun, public testing::WithParamInterface<MidRu
 TEST_P(SignalMidRun, LeavesTheCursorAfterTheRunsText) {
   if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
   make_user_list(list_path(), 2000);
-  // A sanitizer build wants its runtime first among the loaded libraries;
-  // the shim comes before it, and that is all right.
-  const std::string hold = "QUILLMAR_HOLD_READ=" + std::to_string(1000 * 2089) + ":'" +
-                           work.path().string() + "' LD_PRELOAD='" + QUILLMAR_FAULT_SHIM +
-                           "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
-                           "verify_asan_link_order=0\" ";
-  // With job control, so that the stop is not discarded.
-  const TerminalSession session(
-      work.path(), "stty -g > before\nset -m\nclear\n" + hold +
-                       recording_its_pid("'" + std::string(QUILLMAR_EXECUTABLE) + "' '" +
-                                         board.argument() + "'") +
-                       "\n"
-                       "echo $? > status.new\n"
-                       "echo ENDED\n"
-                       "stty -g > after\n"
-                       "mv status.new status\n"
-                       "while :; do sleep 1; done\n");
+  const TerminalSession session(work.path(), held_run_script());
   ASSERT_TRUE(wait_until([&] { return session.has("held"); }));
   const pid_t pid = session.pid();
   ASSERT_NE(session.scroll_region(), "0 24\n") << "the run did not take the screen";
@@ -377,6 +388,13 @@ TEST_P(SignalMidRun, LeavesTheCursorAfterTheRunsText) {
     during.pop_back();
   }
   ASSERT_GE(during.size(), 3u) << session.screen();
+  if (GetParam().output_stopped) {
+    session.press("C-s");
+    std::ofstream(work.path() / "go");
+    ASSERT_TRUE(
+        wait_until([&] { return blocked_call(pid) == write_call || session.has("status"); }));
+    ASSERT_FALSE(session.has("status")) << "the stopped output did not hold the run up";
+  }
 
   kill(pid, GetParam().signal);
   ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
@@ -398,13 +416,13 @@ TEST_P(SignalMidRun, LeavesTheCursorAfterTheRunsText) {
   if (GetParam().signal == SIGTSTP) kill(pid, SIGKILL);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalMidRun,
-                         testing::Values(MidRunSignal{"UserSignal", SIGUSR1, 128 + SIGUSR1},
-                                         MidRunSignal{"Abort", SIGABRT, 128 + SIGABRT},
-                                         MidRunSignal{"Stop", SIGTSTP, 128 + SIGTSTP}),
-                         [](const testing::TestParamInfo<MidRunSignal>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SignalMidRun,
+    testing::Values(MidRunSignal{"UserSignal", SIGUSR1, 128 + SIGUSR1},
+                    MidRunSignal{"Abort", SIGABRT, 128 + SIGABRT},
+                    MidRunSignal{"Stop", SIGTSTP, 128 + SIGTSTP},
+                    MidRunSignal{"TerminationOfStoppedOutput", SIGTERM, 128 + SIGTERM, true}),
+    [](const testing::TestParamInfo<MidRunSignal>& info) { return std::string(info.param.name); });
 
 // The fault handlers in a child of the test: the report, the program's
 // closing, the terminal given back and the exit status.

@@ -1,6 +1,7 @@
 #include "platform/posix/terminal_modes.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -101,7 +102,19 @@ void put_found_settings_back() {
   settings_changed = 0;
 }
 
+void make_room_for_give_back(int fd) {
+  // Output the operator stopped is only resumed by a resume that follows a
+  // stop of the program's own.
+  ::tcflow(fd, TCOOFF);
+  ::tcflow(fd, TCOON);
+  pollfd output{.fd = fd, .events = POLLOUT, .revents = 0};
+  if (::poll(&output, 1, 0) == 1 && (output.revents & POLLOUT) != 0) return;
+  ::tcflush(fd, TCOFLUSH);
+}
+
 void send_screen_give_back() {
+  if (screen_give_back_size == 0) return;
+  if (process_ending()) make_room_for_give_back(STDOUT_FILENO);
   write_all(STDOUT_FILENO, std::string_view(screen_give_back.data(),
                                             static_cast<std::size_t>(screen_give_back_size)));
 }

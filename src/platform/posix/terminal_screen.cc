@@ -104,6 +104,7 @@ void TerminalScreen::flush() {
 
 void TerminalScreen::give_back_screen() {
   if (!renderer_) return;
+  if (process_ending()) make_room_for_give_back(fd_);
   renderer_->give_back();
   send();
 }
