@@ -376,6 +376,18 @@ struct MidRunSignal {
 
 class SignalMidRun : public FailureRun, public testing::WithParamInterface<MidRunSignal> {};
 
+// Whether the terminal that `pid` writes to has its output stopped: a write
+// that may not wait is then refused. The byte tried is a NUL, which a
+// terminal that takes it shows as nothing.
+bool output_is_stopped(pid_t pid) {
+  const std::string terminal = "/proc/" + std::to_string(pid) + "/fd/1";
+  const int fd = open(terminal.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool refused = write(fd, "", 1) < 0 && errno == EAGAIN;
+  close(fd);
+  return refused;
+}
+
 TEST_P(SignalMidRun, LeavesTheCursorAfterTheRunsText) {
   if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
   make_user_list(list_path(), 2000);
@@ -390,6 +402,9 @@ TEST_P(SignalMidRun, LeavesTheCursorAfterTheRunsText) {
   ASSERT_GE(during.size(), 3u) << session.screen();
   if (GetParam().output_stopped) {
     session.press("C-s");
+    // The key reaches the terminal in its own time; the run goes on once it
+    // has stopped the output.
+    ASSERT_TRUE(wait_until([&] { return output_is_stopped(pid); }));
     std::ofstream(work.path() / "go");
     ASSERT_TRUE(
         wait_until([&] { return blocked_call(pid) == write_call || session.has("status"); }));
@@ -398,6 +413,9 @@ TEST_P(SignalMidRun, LeavesTheCursorAfterTheRunsText) {
 
   kill(pid, GetParam().signal);
   ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
+  // The terminal shows what came before "ENDED" once it shows that.
+  ASSERT_TRUE(wait_until([&] { return session.screen().find("ENDED") != std::string::npos; }))
+      << session.screen();
   EXPECT_EQ(session.file("status"), std::to_string(GetParam().status) + "\n");
   EXPECT_EQ(session.file("after"), session.file("before"));
   EXPECT_EQ(session.scroll_region(), "0 24\n");
@@ -412,7 +430,6 @@ TEST_P(SignalMidRun, LeavesTheCursorAfterTheRunsText) {
     shown.erase(shown.find_last_not_of(' ') + 1);
     EXPECT_TRUE(after[row].starts_with(shown)) << "row " << row + 1 << ":\n" << session.screen();
   }
-  EXPECT_NE(session.screen().find("ENDED"), std::string::npos) << session.screen();
   if (GetParam().signal == SIGTSTP) kill(pid, SIGKILL);
 }
 

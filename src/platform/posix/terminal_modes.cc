@@ -24,6 +24,8 @@ volatile std::sig_atomic_t taken_over = 0;
 volatile std::sig_atomic_t settings_changed = 0;
 
 std::array<char, 256> screen_give_back{};
+// How long a terminal that takes no output is waited for at a termination.
+constexpr int give_back_wait_ms = 500;
 volatile std::sig_atomic_t screen_give_back_size = 0;
 
 int open_run_terminal() {
@@ -107,8 +109,10 @@ void make_room_for_give_back(int fd) {
   // stop of the program's own.
   ::tcflow(fd, TCOOFF);
   ::tcflow(fd, TCOON);
+  // The terminal's reader (a terminal emulator, tmux, sshd) may take a
+  // moment to drain what it was sent before; a moment is all it gets.
   pollfd output{.fd = fd, .events = POLLOUT, .revents = 0};
-  if (::poll(&output, 1, 0) == 1 && (output.revents & POLLOUT) != 0) return;
+  if (::poll(&output, 1, give_back_wait_ms) == 1 && (output.revents & POLLOUT) != 0) return;
   ::tcflush(fd, TCOFLUSH);
 }
 
