@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/temporary_directory.h"
+#include "platform/dos_positions.h"
 #include "platform/posix/file_transfer.h"
 
 namespace quillmar::test {
@@ -17,7 +18,7 @@ namespace {
 
 using posix::OpenFile;
 
-constexpr std::uint64_t limit = posix::position_limit;
+constexpr std::uint64_t limit = dos_position_limit;
 
 // A regular file opened for the test, positioned as the platform opens one.
 class OpenedFile {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 
 #include "platform/posix/errno_to_dos.h"
 #include "platform/posix/interrupted.h"
@@ -16,7 +15,7 @@ namespace {
 DosResult<std::uint32_t> host_seek(int fd, off_t offset, int whence) {
   const off_t at = ::lseek(fd, offset, whence);
   if (at < 0) return {errno_to_dos(errno, HostCall::seek), 0};
-  if (static_cast<std::uint64_t>(at) > position_limit) return {DosError::invalid_function, 0};
+  if (static_cast<std::uint64_t>(at) > dos_position_limit) return {DosError::invalid_function, 0};
   return {DosError::none, static_cast<std::uint32_t>(at)};
 }
 
@@ -40,7 +39,7 @@ DosResult<std::size_t> read_file_in_general(OpenFile& file, std::span<char> into
     if (got < 0) return {errno_to_dos(errno, HostCall::read), 0};
     return {DosError::none, static_cast<std::size_t>(got)};
   }
-  const std::span<char> wanted = into.first(room_before_limit(file, into.size()));
+  const std::span<char> wanted = into.first(room_before_position_limit(file.position, into.size()));
   if (wanted.empty()) return {DosError::none, 0};
   return read_on(file, wanted, host_read_at(file, wanted, 0));
 }
@@ -72,7 +71,8 @@ DosResult<std::size_t> write_file_in_general(OpenFile& file, std::span<const cha
     return {DosError::none, 0};
   }
   const std::span<const char> wanted =
-      file.positioned ? bytes.first(room_before_limit(file, bytes.size())) : bytes;
+      file.positioned ? bytes.first(room_before_position_limit(file.position, bytes.size()))
+                      : bytes;
   if (wanted.empty()) return {DosError::none, 0};
   return write_on(file, wanted, host_write(file, wanted, 0));
 }
@@ -126,7 +126,7 @@ DosResult<std::uint32_t> size_from(int fd, int answer, struct stat& status) {
   if (retry_after(answer, [&] { return ::fstat(fd, &status); }) != 0) {
     return {errno_to_dos(errno, HostCall::seek), 0};
   }
-  if (static_cast<std::uint64_t>(status.st_size) > position_limit)
+  if (static_cast<std::uint64_t>(status.st_size) > dos_position_limit)
     return {DosError::invalid_function, 0};
   return {DosError::none, static_cast<std::uint32_t>(status.st_size)};
 }

@@ -8,21 +8,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <span>
 
 #include "platform/dos.h"
+#include "platform/dos_positions.h"
 #include "platform/posix/handle_table.h"
 
 namespace quillmar::posix {
-
-// DOS positions and lengths are 32-bit: no transfer goes past this.
-inline constexpr std::uint64_t position_limit = std::numeric_limits<std::uint32_t>::max();
-
-inline std::size_t room_before_limit(const OpenFile& file, std::size_t wanted) {
-  if (file.position >= position_limit) return 0;
-  return static_cast<std::size_t>(std::min<std::uint64_t>(wanted, position_limit - file.position));
-}
 
 // Reads at the file's position until `into` is full or the file ends; a
 // device or pipe answers with what it has, as a DOS device read does. Only
@@ -44,7 +36,8 @@ DosResult<std::size_t> read_on(OpenFile& file, std::span<char> wanted, ssize_t g
 // any other answer (an interrupted call among them) goes on as the general
 // read's.
 inline DosResult<std::size_t> read_file(OpenFile& file, std::span<char> into) {
-  if (!file.positioned || into.empty() || room_before_limit(file, into.size()) < into.size()) {
+  if (!file.positioned || into.empty() ||
+      room_before_position_limit(file.position, into.size()) < into.size()) {
     return read_file_in_general(file, into);
   }
   const ssize_t got = host_read_at(file, into, 0);
@@ -74,7 +67,8 @@ DosResult<std::size_t> write_on(OpenFile& file, std::span<const char> wanted, ss
 // records, and the host takes it whole at the first call: that is done
 // inline, and any other answer goes on as the general write's.
 inline DosResult<std::size_t> write_file(OpenFile& file, std::span<const char> bytes) {
-  if (!file.positioned || bytes.empty() || room_before_limit(file, bytes.size()) < bytes.size()) {
+  if (!file.positioned || bytes.empty() ||
+      room_before_position_limit(file.position, bytes.size()) < bytes.size()) {
     return write_file_in_general(file, bytes);
   }
   const ssize_t put = host_write(file, bytes, 0);
@@ -107,7 +101,7 @@ inline DosResult<std::uint32_t> file_size(OpenFile& file) {
   if (!file.positioned) return size_by_seeking(file);
   struct stat status;  // filled by fstat; read only when it succeeded
   const int answer = ::fstat(file.fd, &status);
-  if (answer != 0 || static_cast<std::uint64_t>(status.st_size) > position_limit) {
+  if (answer != 0 || static_cast<std::uint64_t>(status.st_size) > dos_position_limit) {
     return size_from(file.fd, answer, status);
   }
   return {DosError::none, static_cast<std::uint32_t>(status.st_size)};

@@ -3,22 +3,15 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <limits>
 
+#include "platform/dos_positions.h"
 #include "platform/windows/win32_error_to_dos.h"
 
 namespace quillmar::windows {
 namespace {
 
-// DOS positions and lengths are 32-bit: no transfer goes past this.
-constexpr std::uint64_t position_limit = std::numeric_limits<std::uint32_t>::max();
 // One call moves at most this much, whatever was asked.
 constexpr std::size_t largest_transfer = 1 << 30;
-
-std::size_t room_before_limit(const OpenFile& file, std::size_t wanted) {
-  if (file.position >= position_limit) return 0;
-  return static_cast<std::size_t>(std::min<std::uint64_t>(wanted, position_limit - file.position));
-}
 
 DWORD transfer_size(std::size_t count) {
   return static_cast<DWORD>(std::min(count, largest_transfer));
@@ -38,7 +31,7 @@ DosResult<std::uint32_t> move_pointer(HANDLE handle, std::int64_t offset, DWORD 
   if (!::SetFilePointerEx(handle, distance, &at, method)) {
     return {win32_error_to_dos(::GetLastError(), HostCall::seek), 0};
   }
-  if (static_cast<std::uint64_t>(at.QuadPart) > position_limit) {
+  if (static_cast<std::uint64_t>(at.QuadPart) > dos_position_limit) {
     return {DosError::invalid_function, 0};
   }
   return {DosError::none, static_cast<std::uint32_t>(at.QuadPart)};
@@ -49,7 +42,7 @@ DosResult<std::uint32_t> handle_size(HANDLE handle) {
   if (!::GetFileSizeEx(handle, &size)) {
     return {win32_error_to_dos(::GetLastError(), HostCall::seek), 0};
   }
-  if (static_cast<std::uint64_t>(size.QuadPart) > position_limit) {
+  if (static_cast<std::uint64_t>(size.QuadPart) > dos_position_limit) {
     return {DosError::invalid_function, 0};
   }
   return {DosError::none, static_cast<std::uint32_t>(size.QuadPart)};
@@ -80,7 +73,8 @@ DosError cut(OpenFile& file) {
 }  // namespace
 
 DosResult<std::size_t> read_file(OpenFile& file, std::span<char> into) {
-  const std::size_t wanted = file.positioned ? room_before_limit(file, into.size()) : into.size();
+  const std::size_t wanted =
+      file.positioned ? room_before_position_limit(file.position, into.size()) : into.size();
   std::size_t done = 0;
   // A disk file comes short only at its end, so a whole record costs one
   // call; a pipe or device answers once with what it has. An error after
@@ -104,7 +98,8 @@ DosResult<std::size_t> read_file(OpenFile& file, std::span<char> into) {
 
 DosResult<std::size_t> write_file(OpenFile& file, std::span<const char> bytes) {
   if (bytes.empty()) return {cut(file), 0};
-  const std::size_t wanted = file.positioned ? room_before_limit(file, bytes.size()) : bytes.size();
+  const std::size_t wanted =
+      file.positioned ? room_before_position_limit(file.position, bytes.size()) : bytes.size();
   std::size_t done = 0;
   while (done < wanted) {
     OVERLAPPED at = at_offset(file.position + done);
