@@ -55,15 +55,16 @@ class FailureRun : public testing::Test {
   // control, on the list in place and holds it up in the middle of the
   // conversion until the file "go" is made (the file "held" says it is
   // held); then "ENDED" is echoed and the status goes to "status", the
-  // settings before and after to "before" and "after".
-  std::string held_run_script() const {
+  // settings before and after to "before" and "after". `environment` is put
+  // before the program's command as well.
+  std::string held_run_script(const std::string& environment = "") const {
     // A sanitizer build wants its runtime first among the loaded libraries;
     // the shim comes before it, and that is all right.
     const std::string hold = "QUILLMAR_HOLD_READ=" + std::to_string(1000 * 2089) + ":'" +
                              work.path().string() + "' LD_PRELOAD='" + QUILLMAR_FAULT_SHIM +
                              "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
                              "verify_asan_link_order=0\" ";
-    return "stty -g > before\nset -m\nclear\n" + hold +
+    return "stty -g > before\nset -m\nclear\n" + hold + environment +
            recording_its_pid("'" + std::string(QUILLMAR_EXECUTABLE) + "' '" + board.argument() +
                              "'") +
            "\n"
@@ -287,6 +288,33 @@ TEST_F(FailureRun, AWindowResizedDuringTheRunGetsItsWholeScreenBack) {
   session.type("y");
   ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
   EXPECT_EQ(session.file("status"), "76\n");
+  EXPECT_EQ(session.scroll_region(), "0 29\n");
+}
+
+// A resize in the middle of the conversion gives the terminal its whole new
+// screen as scroll region; the run sets its own up again, so the last row of
+// the screen it draws stays out of the scrolling. The run is held, the
+// window resized, and the run then fails later in its list and waits for a
+// key, with its screen as it drew it.
+TEST_F(FailureRun, AWindowResizedInTheMiddleOfTheRunGetsItsScrollRegionSetAgain) {
+  if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
+  make_user_list(list_path(), 2000);
+  const TerminalSession session(
+      work.path(), held_run_script("QUILLMAR_FAIL_TRANSFER=pread:" + std::to_string(1500 * 2089) +
+                                   ":" + std::to_string(EIO) + " "));
+  ASSERT_TRUE(wait_until([&] { return session.has("held"); }));
+  const pid_t pid = session.pid();
+  ASSERT_EQ(session.scroll_region(), "0 23\n");
+  session.resize(80, 30);
+  ASSERT_TRUE(wait_until([&] { return session.scroll_region() == "0 29\n"; }))
+      << "the resize kept the scroll region";
+  std::ofstream(work.path() / "go");
+  ASSERT_TRUE(
+      wait_until([&] { return blocked_call(pid) == key_wait_call || session.has("status"); }));
+  ASSERT_FALSE(session.has("status"));
+  EXPECT_EQ(session.scroll_region(), "0 23\n");
+  session.type("y");
+  ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
   EXPECT_EQ(session.scroll_region(), "0 29\n");
 }
 

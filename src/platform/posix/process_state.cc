@@ -22,7 +22,7 @@ namespace {
 
 // The termination signal caught and not yet acted on, or 0.
 std::atomic<unsigned> pending_termination{0};
-std::atomic<unsigned> continued{0};
+std::atomic<unsigned> set_ups_asked{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free);
 
 volatile std::sig_atomic_t taken_over = 0;
@@ -68,10 +68,10 @@ constexpr std::array<int, 12> fatal_signals{SIGABRT,   SIGUSR1, SIGUSR2, SIGALRM
                                             SIGTRAP,   SIGPWR,  SIGIO,   SIGSTKFLT};
 
 // Every signal whose disposition the run may change, with what it found.
-constexpr std::array<int, 24> run_signals{SIGINT,  SIGQUIT, SIGPIPE, SIGXFSZ, SIGTERM,   SIGHUP,
-                                          SIGTSTP, SIGCONT, SIGSEGV, SIGBUS,  SIGILL,    SIGFPE,
-                                          SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-                                          SIGXCPU, SIGSYS,  SIGTRAP, SIGPWR,  SIGIO,     SIGSTKFLT};
+constexpr std::array<int, 25> run_signals{
+    SIGINT,  SIGQUIT, SIGPIPE, SIGXFSZ, SIGTERM, SIGHUP,  SIGTSTP,  SIGCONT, SIGWINCH,
+    SIGSEGV, SIGBUS,  SIGILL,  SIGFPE,  SIGABRT, SIGUSR1, SIGUSR2,  SIGALRM, SIGVTALRM,
+    SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGPWR,  SIGIO,   SIGSTKFLT};
 std::array<struct sigaction, run_signals.size()> found_actions{};
 
 bool found_ignored(int signal) {
@@ -143,9 +143,13 @@ void on_stop(int) {
 void on_continue(int) {
   const int saved_errno = errno;
   if (taken_over && fault_signal == 0) set_up_terminal_again();
-  continued.fetch_add(1, std::memory_order_relaxed);
+  set_ups_asked.fetch_add(1, std::memory_order_relaxed);
   errno = saved_errno;
 }
+
+// A terminal that changes its size puts its whole new screen back as the
+// scroll region.
+void on_resize(int) { set_ups_asked.fetch_add(1, std::memory_order_relaxed); }
 
 // The screen and the settings back, the report of the first fault, 255.
 [[noreturn]] void finish_fault() {
@@ -218,6 +222,7 @@ void take_over_process_state() {
   }
   if (!found_ignored(SIGTSTP)) install(SIGTSTP, on_stop, SA_RESTART);
   install(SIGCONT, on_continue, SA_RESTART);
+  install(SIGWINCH, on_resize, SA_RESTART);
   for (const LowLevelFault& fault : low_level_faults) {
     install(fault.signal, on_fault, SA_ONSTACK | SA_NODEFER, fault_mask());
   }
@@ -248,7 +253,7 @@ int termination_signal() {
 
 SignalTermination::SignalTermination() : Termination(pending_termination) {}
 
-unsigned continuations() { return continued.load(std::memory_order_relaxed); }
+unsigned terminal_set_ups_asked() { return set_ups_asked.load(std::memory_order_relaxed); }
 
 TerminationSignalsHeld::TerminationSignalsHeld() {
   sigset_t hold{};

@@ -22,7 +22,9 @@ namespace quillmar::posix {
 // - SIGTERM and SIGHUP are only noted (`termination_signal`); the platform
 //   acts on them at its next call;
 // - SIGTSTP gives the terminal back before the process stops; SIGCONT sets
-//   it up again;
+//   it up again; SIGWINCH (a resize, which gives the terminal its whole
+//   screen as scroll region) has the screen set it up again at its next
+//   refresh;
 // - SIGSEGV and SIGBUS (on an alternate stack, so that a stack overflow can
 //   be reported), SIGFPE and SIGILL end the run with a low-level-fault
 //   report and exit status 255;
@@ -43,9 +45,9 @@ void give_back_process_state();
 // ask at every platform call.
 int termination_signal();
 
-// How often the run was continued after a stop; the screen compares it at
-// every refresh to set the terminal up again.
-unsigned continuations();
+// How often the terminal asked to be set up again (the run continued after a
+// stop, the window resized); the screen compares it at every refresh.
+unsigned terminal_set_ups_asked();
 
 // Holds the termination signals back while it lasts, so that one that
 // comes just before a wait is not lost: the wait lets them in itself

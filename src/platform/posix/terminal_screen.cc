@@ -94,8 +94,8 @@ void TerminalScreen::direct_output(char c) {
 
 void TerminalScreen::flush() {
   if (!renderer_) return;
-  if (const unsigned seen = continuations(); seen != continuations_seen_) {
-    continuations_seen_ = seen;
+  if (const unsigned asked = terminal_set_ups_asked(); asked != set_ups_seen_) {
+    set_ups_seen_ = asked;
     renderer_->set_up_again();
   }
   renderer_->render();

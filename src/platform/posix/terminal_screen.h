@@ -64,7 +64,7 @@ class TerminalScreen {
   int fd_;
   std::optional<TerminalEntry> entry_;
   bool model_lacking_ = false;
-  unsigned continuations_seen_ = 0;
+  unsigned set_ups_seen_ = 0;
   std::optional<TerminalRenderer> renderer_;
   int until_clock_check_ = changes_per_clock_check;
   std::chrono::steady_clock::time_point last_refresh_;
