@@ -145,6 +145,18 @@ pid_t key_waiting_run(const TerminalSession& session) {
   return pid;
 }
 
+// Whether the terminal that `pid` writes to has its output stopped: a write
+// that may not wait is then refused. The byte tried is a NUL, which a
+// terminal that takes it shows as nothing.
+bool output_is_stopped(pid_t pid) {
+  const std::string terminal = "/proc/" + std::to_string(pid) + "/fd/1";
+  const int fd = open(terminal.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool refused = write(fd, "", 1) < 0 && errno == EAGAIN;
+  close(fd);
+  return refused;
+}
+
 TEST_F(FailureRun, KeyWaitOnTheTerminalTakesOnlyAFreshKey) {
   if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
   TerminalSession session(work.path(),
@@ -318,6 +330,33 @@ TEST_F(FailureRun, AWindowResizedInTheMiddleOfTheRunGetsItsScrollRegionSetAgain)
   EXPECT_EQ(session.scroll_region(), "0 29\n");
 }
 
+// The operator stops the terminal's output (Ctrl-S) at the key wait, then
+// presses the key: the run's give-back waits in its write. A termination
+// then still gives the screen back, its output resumed for the bytes that do
+// it, although the give-back was already under way.
+TEST_F(FailureRun, ATerminationOfAGiveBackHeldByStoppedOutputStillGivesTheScreenBack) {
+  if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
+  const TerminalSession session(
+      work.path(),
+      failing_run_script(*this, "set -m\nclear\n", "ended=$?\necho ENDED\n(exit $ended)\n"));
+  const pid_t pid = key_waiting_run(session);
+  ASSERT_GT(pid, 0);
+  ASSERT_NE(session.scroll_region(), "0 24\n") << "the run did not take the screen";
+  session.press("C-s");
+  ASSERT_TRUE(wait_until([&] { return output_is_stopped(pid); }));
+  session.type("y");
+  ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == write_call || session.has("status"); }));
+  ASSERT_FALSE(session.has("status")) << "the stopped output did not hold the give-back up";
+  kill(pid, SIGTERM);
+  ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
+  ASSERT_TRUE(wait_until([&] { return session.screen().find("ENDED") != std::string::npos; }))
+      << session.screen();
+  EXPECT_EQ(session.file("status"), std::to_string(128 + SIGTERM) + "\n");
+  EXPECT_EQ(session.file("after"), session.file("before"));
+  EXPECT_EQ(session.scroll_region(), "0 24\n");
+  EXPECT_TRUE(session.cursor().starts_with("1 ")) << session.cursor();
+}
+
 // A signal sent to a run that waits for a key after its failure report, on
 // a real terminal: how the run ends, what it shows, and that the terminal
 // gets its settings, its whole screen as scroll region and its cursor back.
@@ -403,18 +442,6 @@ struct MidRunSignal {
 };
 
 class SignalMidRun : public FailureRun, public testing::WithParamInterface<MidRunSignal> {};
-
-// Whether the terminal that `pid` writes to has its output stopped: a write
-// that may not wait is then refused. The byte tried is a NUL, which a
-// terminal that takes it shows as nothing.
-bool output_is_stopped(pid_t pid) {
-  const std::string terminal = "/proc/" + std::to_string(pid) + "/fd/1";
-  const int fd = open(terminal.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool refused = write(fd, "", 1) < 0 && errno == EAGAIN;
-  close(fd);
-  return refused;
-}
 
 TEST_P(SignalMidRun, LeavesTheCursorAfterTheRunsText) {
   if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";

@@ -118,12 +118,17 @@ void TerminalScreen::changed(int count) {
 
 // A failed write is dropped: the screen has nowhere else to go. A terminal
 // that holds its output (stopped with Ctrl-S) must not keep a terminated run
-// from ending, which write_all sees to.
+// from ending, which write_all sees to. What was dropped may have been the
+// give-back itself, so the bytes that give the screen back are kept as they
+// were until something reaches the terminal whole: the process's own
+// give-back at its end then sends them.
 void TerminalScreen::send() {
   last_refresh_ = std::chrono::steady_clock::now();
-  write_all(fd_, renderer_->output());
+  const std::string_view output = renderer_->output();
+  const bool sent_whole = write_all(fd_, output) == output.size();
+  const bool sent_any = !output.empty();
   renderer_->clear_output();
-  set_screen_give_back(renderer_->give_back_bytes());
+  if (sent_whole && sent_any) set_screen_give_back(renderer_->give_back_bytes());
 }
 
 }  // namespace quillmar::posix
