@@ -14,6 +14,7 @@
 #include "driver/end_of_run.h"
 #include "driver/run.h"
 #include "errors/run_error.h"
+#include "platform/low_level_fault.h"
 #include "support/fake_dos.h"
 
 namespace quillmar {
@@ -139,8 +140,9 @@ std::map<int, std::vector<std::string>> program_exit_statuses() {
   statuses[exit_status(internal)].push_back(std::string(message_text(internal.number())));
 
   // The low-level faults end the process from its signal handler; their
-  // status is checked end to end with the reports (LowLevelFault).
-  statuses[255];
+  // status is checked end to end with the reports (LowLevelFault), and their
+  // numbers below.
+  statuses[low_level_fault_status];
   return statuses;
 }
 
@@ -159,6 +161,29 @@ TEST(ManualPage, ExitStatusListsTheProgramsStatuses) {
       EXPECT_NE(page[status].find(as_quoted_in_page(text)), std::string::npos)
           << "status " << status << " does not name " << text;
     }
+  }
+}
+
+// How the page writes a text of the program: its hyphens as hyphens, not
+// as the dashes roff would make of them.
+std::string as_written_in_page(std::string_view text) {
+  std::string written;
+  for (const char c : text) written += c == '-' ? std::string("\\-") : std::string(1, c);
+  return written;
+}
+
+TEST(ManualPage, LowLevelFaultsAreNamedWithTheirReports) {
+  std::string status_line;
+  for (const TaggedItem& item : tagged_items(section("EXIT STATUS"))) {
+    if (item.tag == std::to_string(low_level_fault_status)) status_line = item.text;
+  }
+  std::string prose;
+  for (const std::string& line : section("DIAGNOSTICS")) prose += line + " ";
+  for (const LowLevelFaultReport& report : low_level_fault_reports) {
+    EXPECT_NE(status_line.find(report.number), std::string::npos) << report.number;
+    EXPECT_NE(prose.find(report.number), std::string::npos) << report.number;
+    EXPECT_NE(prose.find(as_quoted_in_page(as_written_in_page(report.text))), std::string::npos)
+        << report.text;
   }
 }
 

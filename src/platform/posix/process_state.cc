@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/low_level_fault.h"
 #include "platform/posix/interrupted.h"
 #include "platform/posix/terminal_modes.h"
 
@@ -42,21 +43,17 @@ stack_t found_stack{};
 // the fault left held) is given up, and the fault's end goes on.
 constexpr unsigned fault_closing_seconds = 2;
 
-struct LowLevelFault {
+struct HostFault {
   int signal;
-  std::string_view report;
+  LowLevelFault fault;
 };
 
-// The host's faults and their reports: CR LF, "run-time error " and the
-// code, CR LF, the text, CR LF. A stack that cannot grow and a bad address
-// both come as SIGSEGV (or SIGBUS); the program makes no use of addresses of
-// its own, so both are its stack. An instruction the processor lacks is the
-// host's floating-point support failing to start.
-constexpr std::array<LowLevelFault, 4> low_level_faults{{
-    {SIGSEGV, "\r\nrun-time error R6000\r\n- stack overflow\r\n"},
-    {SIGBUS, "\r\nrun-time error R6000\r\n- stack overflow\r\n"},
-    {SIGILL, "\r\nrun-time error R6002\r\n- floating point not loaded\r\n"},
-    {SIGFPE, "\r\nrun-time error R6003\r\n- integer divide by 0\r\n"},
+// The host's faults as the reports know them (low_level_fault.h).
+constexpr std::array<HostFault, 4> low_level_faults{{
+    {SIGSEGV, LowLevelFault::stack_overflow},
+    {SIGBUS, LowLevelFault::stack_overflow},
+    {SIGILL, LowLevelFault::floating_point_not_loaded},
+    {SIGFPE, LowLevelFault::integer_divide_by_zero},
 }};
 
 constexpr std::array<int, 4> ignored_while_running{SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ};
@@ -155,9 +152,9 @@ void on_resize(int) { set_ups_asked.fetch_add(1, std::memory_order_relaxed); }
 [[noreturn]] void finish_fault() {
   give_back_terminal();
   const auto fault =
-      std::ranges::find(low_level_faults, static_cast<int>(fault_signal), &LowLevelFault::signal);
-  if (fault != low_level_faults.end()) write_direct(fault->report);
-  ::_exit(255);
+      std::ranges::find(low_level_faults, static_cast<int>(fault_signal), &HostFault::signal);
+  if (fault != low_level_faults.end()) write_low_level_fault_report(fault->fault, write_direct);
+  ::_exit(low_level_fault_status);
 }
 
 void on_fault_closing_timeout(int) { finish_fault(); }
@@ -194,7 +191,7 @@ void on_fatal(int signal) {
 sigset_t fault_mask() {
   sigset_t mask{};
   sigfillset(&mask);
-  for (const LowLevelFault& fault : low_level_faults) sigdelset(&mask, fault.signal);
+  for (const HostFault& fault : low_level_faults) sigdelset(&mask, fault.signal);
   sigdelset(&mask, SIGALRM);
   return mask;
 }
@@ -223,7 +220,7 @@ void take_over_process_state() {
   if (!found_ignored(SIGTSTP)) install(SIGTSTP, on_stop, SA_RESTART);
   install(SIGCONT, on_continue, SA_RESTART);
   install(SIGWINCH, on_resize, SA_RESTART);
-  for (const LowLevelFault& fault : low_level_faults) {
+  for (const HostFault& fault : low_level_faults) {
     install(fault.signal, on_fault, SA_ONSTACK | SA_NODEFER, fault_mask());
   }
   for (const int signal : fatal_signals) {

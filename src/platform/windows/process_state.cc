@@ -7,12 +7,13 @@
 #include <atomic>
 #include <string_view>
 
+#include "platform/low_level_fault.h"
+
 namespace quillmar::windows {
 namespace {
 
 constexpr UINT closed_console_status = 128 + 1;    // as a hang-up
 constexpr UINT logoff_shutdown_status = 128 + 15;  // as a termination
-constexpr UINT low_level_fault_status = 255;
 // Windows ends a process some 5 seconds after a close event; the handler
 // waits a little less for the program's own end.
 constexpr DWORD close_wait_ms = 4500;
@@ -30,24 +31,20 @@ HANDLE fault_event = nullptr;
 FaultClosing fault_closing = nullptr;
 void* fault_closing_context = nullptr;
 
-struct LowLevelFault {
+struct HostFault {
   DWORD code;
-  std::string_view number;
-  std::string_view text;
+  LowLevelFault fault;
 };
 
-// The host's faults as the reports know them. A stack that cannot grow and a
-// bad address both end in the stack: the program makes no use of addresses
-// of its own. An instruction the processor lacks is the floating-point
-// support failing to start.
-constexpr std::array<LowLevelFault, 4> low_level_faults{{
-    {EXCEPTION_STACK_OVERFLOW, "R6000", "- stack overflow"},
-    {EXCEPTION_ACCESS_VIOLATION, "R6000", "- stack overflow"},
-    {EXCEPTION_ILLEGAL_INSTRUCTION, "R6002", "- floating point not loaded"},
-    {EXCEPTION_INT_DIVIDE_BY_ZERO, "R6003", "- integer divide by 0"},
+// The host's faults as the reports know them (low_level_fault.h).
+constexpr std::array<HostFault, 4> low_level_faults{{
+    {EXCEPTION_STACK_OVERFLOW, LowLevelFault::stack_overflow},
+    {EXCEPTION_ACCESS_VIOLATION, LowLevelFault::stack_overflow},
+    {EXCEPTION_ILLEGAL_INSTRUCTION, LowLevelFault::floating_point_not_loaded},
+    {EXCEPTION_INT_DIVIDE_BY_ZERO, LowLevelFault::integer_divide_by_zero},
 }};
 
-std::atomic<const LowLevelFault*> reported_fault{nullptr};
+std::atomic<const HostFault*> reported_fault{nullptr};
 
 // One character at a time, as every report is written.
 void write_direct(std::string_view text) {
@@ -82,21 +79,16 @@ BOOL WINAPI on_console_control(DWORD event) {
 // may be used up.
 DWORD WINAPI report_fault(void*) {
   ::WaitForSingleObject(fault_event, INFINITE);
-  const LowLevelFault* fault = reported_fault.load();
+  const HostFault* fault = reported_fault.load();
   // The program's closing comes first: it sends the console text still
   // gathered and gives the screen back, so the report follows everything
   // written before the fault.
   if (fault_closing != nullptr && !fault_closing_started.exchange(true)) {
     fault_closing(fault_closing_context);
   }
-  write_direct("\r\n");
-  write_direct("run-time error ");
-  write_direct(fault->number);
-  write_direct("\r\n");
-  write_direct(fault->text);
-  write_direct("\r\n");
+  write_low_level_fault_report(fault->fault, write_direct);
   give_back_process_state();
-  ::ExitProcess(low_level_fault_status);
+  ::ExitProcess(static_cast<UINT>(low_level_fault_status));
 }
 
 // On the faulting thread, with as little stack as it takes: the reporter
@@ -104,7 +96,7 @@ DWORD WINAPI report_fault(void*) {
 // after a stack overflow no later handler may get to run.
 LONG WINAPI on_fault(EXCEPTION_POINTERS* exception) {
   const DWORD code = exception->ExceptionRecord->ExceptionCode;
-  const auto* fault = std::ranges::find(low_level_faults, code, &LowLevelFault::code);
+  const auto* fault = std::ranges::find(low_level_faults, code, &HostFault::code);
   if (fault == low_level_faults.end() || fault_event == nullptr) return EXCEPTION_CONTINUE_SEARCH;
   reported_fault.store(fault);
   ::SetEvent(fault_event);
