@@ -22,6 +22,13 @@ struct FileIdentity {
 
 FileIdentity identity_of(const struct stat& status);
 
+// Where a file's name was found: the directory and the entry in it.
+struct EntryPlace {
+  FileIdentity directory;
+  std::string entry;
+  friend bool operator==(const EntryPlace&, const EntryPlace&) = default;
+};
+
 struct OpenFile {
   int fd = -1;
   // Empty for the standard handles: their host descriptors belong to the
@@ -33,11 +40,10 @@ struct OpenFile {
   bool positioned = false;
   std::uint64_t position = 0;
   // The file, the DOS name it was opened under, and where that name was
-  // found: the directory and the entry. Unset for the standard handles.
+  // found. Unset for the standard handles.
   FileIdentity identity;
   std::string dos_name;
-  FileIdentity directory;
-  std::string entry;
+  EntryPlace place;
   // Where MeasuredFiles keeps this file's measure, once it has one.
   std::optional<std::size_t> measure;
 };

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/measured_files.h"
 #include "platform/posix/console_writer.h"
 #include "platform/posix/handle_table.h"
 #include "platform/posix/host_path.h"
-#include "platform/posix/measured_files.h"
 #include "platform/posix/terminal_screen.h"
 
 namespace quillmar::posix {
@@ -92,7 +92,7 @@ class PosixDos final : public Dos {
   std::vector<std::string> arguments_;
   posix::WorkingDirectory working_directory_;
   posix::HandleTable files_;
-  posix::MeasuredFiles measured_;
+  MeasuredFiles<posix::EntryPlace, posix::FileIdentity> measured_;
   std::vector<FoundFile> found_;
   std::size_t next_found_ = 0;
   DosError last_error_ = DosError::none;

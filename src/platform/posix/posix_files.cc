@@ -85,8 +85,7 @@ DosResult<Handle> PosixDos::open_entry(const posix::HostName& host, int flags, b
   if (!directory.ok()) return fail<Handle>(directory.error);
   file.identity = posix::identity_of(status);
   file.dos_name = host.dos_name;
-  file.directory = directory.value;
-  file.entry = host.name();
+  file.place = {directory.value, host.name()};
   auto handle = files_.add(std::move(file));
   if (!handle.ok()) return fail<Handle>(handle.error);
   return handle;
@@ -187,7 +186,11 @@ DosResult<std::uint32_t> PosixDos::file_length(Handle handle) {
   if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
   const auto length = posix::file_size(*file);
   if (!length.ok()) return fail<std::uint32_t>(length.error);
-  measured_.note(*file, length.value);
+  // A standard handle is never deleted: it is no file of the program's.
+  if (!file->place.entry.empty()) {
+    if (!file->measure) file->measure = measured_.measure_for(file->dos_name, file->place);
+    measured_.note(*file->measure, file->identity, length.value);
+  }
   return length;
 }
 
@@ -202,8 +205,9 @@ DosError PosixDos::remove(std::string_view name) {
   // process has a use for it, or the name now leads to another file.
   const auto directory = directory_identity(host.value);
   if (!directory.ok()) return refuse(directory.error);
-  if (!measured_.may_delete(host.value.dos_name, directory.value, host.value.entry,
-                            host.value.status)) {
+  if (!measured_.may_delete(host.value.dos_name, {directory.value, host.value.entry},
+                            posix::identity_of(host.value.status),
+                            static_cast<std::uint64_t>(host.value.status.st_size))) {
     return refuse(DosError::access_denied);
   }
   if (posix::retry_on_interrupt([&] {
@@ -219,7 +223,7 @@ bool PosixDos::same_file(Handle a, Handle b) {
   const posix::OpenFile* second = files_.find(b);
   // The standard handles carry no identity: they are the process's, not files
   // the program opened.
-  return first != nullptr && second != nullptr && !first->entry.empty() &&
+  return first != nullptr && second != nullptr && !first->place.entry.empty() &&
          first->identity == second->identity;
 }
 

@@ -34,7 +34,7 @@ struct OpenFile {
   FileIdentity identity;
   std::wstring path;
   std::string dos_name;
-  // Where WindowsDos keeps this file's measure, once it was measured.
+  // Where MeasuredFiles keeps this file's measure, once it has one.
   std::optional<std::size_t> measure;
 };
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/measured_files.h"
 #include "platform/windows/console_screen.h"
 #include "platform/windows/console_stream.h"
 #include "platform/windows/handle_table.h"
 #include "platform/windows/host_entry.h"
-#include "platform/windows/measured_files.h"
 
 namespace quillmar::windows {
 
@@ -82,7 +82,7 @@ class WindowsDos final : public Dos {
   // on it are followed back to those host directories.
   windows::HandedOutDirectories handed_out_;
   windows::HandleTable files_;
-  windows::MeasuredFiles measured_;
+  MeasuredFiles<std::wstring, windows::FileIdentity> measured_;
   std::vector<FoundFile> found_;
   std::size_t next_found_ = 0;
   DosError last_error_ = DosError::none;

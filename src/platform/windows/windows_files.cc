@@ -157,7 +157,11 @@ DosResult<std::uint32_t> WindowsDos::file_length(Handle handle) {
   if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
   const auto length = windows::file_size(*file);
   if (!length.ok()) return fail<std::uint32_t>(length.error);
-  measured_.note(*file, length.value);
+  // Only a disk file may be deleted.
+  if (file->positioned) {
+    if (!file->measure) file->measure = measured_.measure_for(file->dos_name, file->path);
+    measured_.note(*file->measure, file->identity, length.value);
+  }
   return length;
 }
 
