@@ -6,6 +6,10 @@
 //       a positioned transfer that reaches byte OFFSET of a file stops there
 //       (the bytes before it are transferred); one that starts at OFFSET
 //       fails with ERRNO: a bad block, or a disk that fails mid-write.
+//   QUILLMAR_TERMINATE_IN=pwrite:OFFSET (or pread:...)
+//       the first positioned transfer that starts at byte OFFSET of a file
+//       raises SIGTERM and fails with EINTR, as a FUSE or a network file
+//       system answers a transfer that a signal cut short.
 //   QUILLMAR_FAIL_OPEN=NAME:ERRNO
 //       every open of an entry whose last name part is NAME fails with ERRNO.
 //   QUILLMAR_BEFORE_CREATE=PATH
@@ -26,6 +30,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -129,6 +134,21 @@ ssize_t allowed(const char* call, size_t count, off_t offset) {
   return static_cast<ssize_t>(bad - offset);
 }
 
+// Whether a transfer of `call` at `offset` is the one a termination cuts
+// short; it has then raised SIGTERM and set errno.
+bool terminated_in(const char* call, off_t offset) {
+  static bool raised = false;
+  const Setting terminate = setting("QUILLMAR_TERMINATE_IN");
+  if (raised || !terminate.set || terminate.fields[0] != call ||
+      offset != std::atoll(terminate.fields[1].c_str())) {
+    return false;
+  }
+  raised = true;
+  raise(SIGTERM);
+  errno = EINTR;
+  return true;
+}
+
 void pause_for(long milliseconds) {
   const timespec pause{.tv_sec = 0, .tv_nsec = milliseconds * 1'000'000};
   nanosleep(&pause, nullptr);
@@ -187,6 +207,7 @@ int openat64(int directory, const char* path, int flags, ...) {
 
 ssize_t pread(int fd, void* into, size_t count, off_t offset) {
   hold_at(count, offset);
+  if (terminated_in("pread", offset)) return -1;
   const ssize_t n = allowed("pread", count, offset);
   return n < 0 ? n : next<Transfer>("pread")(fd, into, static_cast<size_t>(n), offset);
 }
@@ -196,6 +217,7 @@ ssize_t pread64(int fd, void* into, size_t count, off_t offset) {
 }
 
 ssize_t pwrite(int fd, const void* bytes, size_t count, off_t offset) {
+  if (terminated_in("pwrite", offset)) return -1;
   const ssize_t n = allowed("pwrite", count, offset);
   return n < 0 ? n : next<ConstTransfer>("pwrite")(fd, bytes, static_cast<size_t>(n), offset);
 }

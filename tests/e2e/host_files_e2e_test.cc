@@ -4,6 +4,7 @@
 // way, another process writing the list, search-only and deep directories,
 // and host errors outside the common ones.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -197,6 +198,29 @@ INSTANTIATE_TEST_SUITE_P(
         TransferCase{"WriteReachesTheQuota", "pwrite", 700, EDQUOT, 61, "Disk full", 700},
         TransferCase{"WriteReachesTheLargestFile", "pwrite", 700, EFBIG, 61, "Disk full", 700}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A termination that a file system answers by cutting a write short (EINTR,
+// as FUSE or a network disk does) still lets every block made so far reach
+// the listing: the write is made again, and the closing writes the rest.
+TEST_F(HostFiles, ATerminationDuringAWriteKeepsEveryBlockMadeSoFar) {
+  struct Case {
+    int records;
+    int blocks_kept;  // the blocks made when the termination is acted on
+  };
+  // One record: the only write is the closing's, at the end of the run. Five:
+  // the first 512 bytes go out during the third block, and the run ends at
+  // its next call after it.
+  ASSERT_LT(listing(2).size(), 512u);
+  ASSERT_GT(listing(3).size(), 512u);
+  for (const Case c : {Case{1, 1}, Case{5, 3}}) {
+    write_file(list_path(), list(c.records));
+    write_file(report_path(), std::string(8000, 'x'));
+    const ShellResult result = run_with_shim({{"QUILLMAR_TERMINATE_IN", "pwrite:0"}});
+    EXPECT_EQ(result.exit_status, 128 + SIGTERM) << c.records << result.output;
+    EXPECT_EQ(read_file(report_path()), listing(c.blocks_kept)) << c.records;
+    EXPECT_EQ(read_file(list_path()), list(c.records)) << c.records;
+  }
+}
 
 // --- The list changing under the run ---
 

@@ -6,7 +6,11 @@ namespace quillmar::posix {
 
 // host error                     DOS extended error
 // -----------------------------  --------------------------------------------
-// EINTR                          never seen here: every call is repeated
+// EINTR                          access_denied, as anything else: only a
+//                                call made while the process is ending
+//                                answers it here, a device's transfer or a
+//                                look-up (interrupted.h); a regular file's
+//                                transfers are made again until they answer
 // ENOENT                         file_not_found; path_not_found when listing a
 //                                directory or creating (only the directory
 //                                can be missing then). A missing directory

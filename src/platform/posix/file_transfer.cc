@@ -30,6 +30,15 @@ DosError cut_at_host_offset(int fd) {
   return DosError::none;
 }
 
+// A regular file's transfers complete, the process ending or not
+// (interrupted.h); a device's or a pipe's give way to the ending, as they
+// may wait without end (a terminal whose output is stopped, a reader that
+// never reads).
+template <class Call>
+ssize_t transfer_after(const OpenFile& file, ssize_t result, Call call) {
+  return file.positioned ? complete_after(result, call) : retry_after(result, call);
+}
+
 }  // namespace
 
 DosResult<std::size_t> read_file_in_general(OpenFile& file, std::span<char> into) {
@@ -50,7 +59,7 @@ DosResult<std::size_t> read_on(OpenFile& file, std::span<char> wanted, ssize_t g
   // of the bytes (a bad block) is that error: only the end makes a read short.
   std::size_t done = 0;
   for (;;) {
-    got = retry_after(got, [&] { return host_read_at(file, wanted.subspan(done), done); });
+    got = complete_after(got, [&] { return host_read_at(file, wanted.subspan(done), done); });
     if (got < 0) return {errno_to_dos(errno, HostCall::read), 0};
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -64,7 +73,7 @@ DosResult<std::size_t> read_on(OpenFile& file, std::span<char> wanted, ssize_t g
 DosResult<std::size_t> write_file_in_general(OpenFile& file, std::span<const char> bytes) {
   if (bytes.empty()) {
     if (!file.positioned) return {cut_at_host_offset(file.fd), 0};
-    if (retry_on_interrupt(
+    if (complete_despite_interrupts(
             [&] { return ::ftruncate(file.fd, static_cast<off_t>(file.position)); }) != 0) {
       return {errno_to_dos(errno, HostCall::write), 0};
     }
@@ -80,7 +89,7 @@ DosResult<std::size_t> write_file_in_general(OpenFile& file, std::span<const cha
 DosResult<std::size_t> write_on(OpenFile& file, std::span<const char> wanted, ssize_t put) {
   std::size_t done = 0;
   for (;;) {
-    put = retry_after(put, [&] { return host_write(file, wanted.subspan(done), done); });
+    put = transfer_after(file, put, [&] { return host_write(file, wanted.subspan(done), done); });
     if (put < 0 && !ends_write_short(errno)) {
       // The bytes before the error are on the disk; the write is the error.
       if (file.positioned) file.position += done;
@@ -123,7 +132,7 @@ DosResult<std::uint32_t> host_size(int fd) {
 }
 
 DosResult<std::uint32_t> size_from(int fd, int answer, struct stat& status) {
-  if (retry_after(answer, [&] { return ::fstat(fd, &status); }) != 0) {
+  if (complete_after(answer, [&] { return ::fstat(fd, &status); }) != 0) {
     return {errno_to_dos(errno, HostCall::seek), 0};
   }
   if (static_cast<std::uint64_t>(status.st_size) > dos_position_limit)

@@ -4,7 +4,11 @@
 // A call interrupted by a signal is made again, unless the process is
 // ending (a termination caught and not yet acted on, or a low-level fault
 // being handled): then the interruption is what lets the end go on, and
-// nothing waits again.
+// nothing waits again. That holds for console output and waits. A file's
+// own transfers (its reads, writes, cuts and measures) are made again
+// whatever comes: the ending closes the channels with their bytes, and a
+// write that a file system gave up on at a signal (FUSE, a network disk)
+// would lose them.
 #pragma once
 
 #include <cerrno>
@@ -30,6 +34,20 @@ Result retry_after(Result result, Call call) {
 template <class Call>
 auto retry_on_interrupt(Call call) {
   return retry_after(call(), call);
+}
+
+// The rule for a file's transfer that was made once and answered `result`:
+// calls it again until it does not fail with EINTR, ending or not.
+template <class Result, class Call>
+Result complete_after(Result result, Call call) {
+  while (result == -1 && errno == EINTR) result = call();
+  return result;
+}
+
+// Calls a file's transfer under that rule.
+template <class Call>
+auto complete_despite_interrupts(Call call) {
+  return complete_after(call(), call);
 }
 
 // Writes `bytes` to `fd`, going on after a partial write, under the rule

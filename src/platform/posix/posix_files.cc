@@ -78,7 +78,7 @@ DosResult<Handle> PosixDos::open_entry(const posix::HostName& host, int flags, b
   }
   file.positioned = S_ISREG(status.st_mode);
   if (cut && file.positioned &&
-      posix::retry_on_interrupt([&] { return ::ftruncate(fd, 0); }) != 0) {
+      posix::complete_despite_interrupts([&] { return ::ftruncate(fd, 0); }) != 0) {
     return fail<Handle>(posix::errno_to_dos(errno, HostCall::create));
   }
   const auto directory = directory_identity(host);
