@@ -48,6 +48,18 @@ std::filesystem::path sibling_program(const std::wstring& file_name) {
 ChildProcess::ChildProcess(const std::filesystem::path& program,
                            const std::vector<std::wstring>& arguments,
                            const std::filesystem::path& working_directory) {
+  std::wstring command = L"\"" + program.wstring() + L"\"";
+  for (const std::wstring& argument : arguments) command += L" " + quoted(argument);
+  start(std::move(command), working_directory);
+}
+
+ChildProcess::ChildProcess(const std::filesystem::path& program, const TypedTail& tail,
+                           const std::filesystem::path& working_directory) {
+  start(L"\"" + program.wstring() + L"\"" + tail.text(), working_directory);
+}
+
+void ChildProcess::start(std::wstring command_line,
+                         const std::filesystem::path& working_directory) {
   Pipe input = make_pipe(true);
   Pipe output = make_pipe(false);
   STARTUPINFOW startup{};
@@ -56,10 +68,8 @@ ChildProcess::ChildProcess(const std::filesystem::path& program,
   startup.hStdInput = input.theirs.get();
   startup.hStdOutput = output.theirs.get();
   startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
-  std::wstring command = L"\"" + program.wstring() + L"\"";
-  for (const std::wstring& argument : arguments) command += L" " + quoted(argument);
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+  if (!::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         working_directory.empty() ? nullptr : working_directory.c_str(), &startup,
                         &process)) {
     throw std::runtime_error("CreateProcessW");

@@ -13,11 +13,31 @@ namespace quillmar::test {
 // A program beside the test binary, by its file name.
 std::filesystem::path sibling_program(const std::wstring& file_name);
 
+// What the operator typed after a program's name, handed over as it stands.
+// Made only by `of`, so that a braced list of arguments never becomes one.
+class TypedTail {
+ public:
+  static TypedTail of(std::wstring text) {
+    TypedTail tail;
+    tail.text_ = std::move(text);
+    return tail;
+  }
+  const std::wstring& text() const { return text_; }
+
+ private:
+  TypedTail() = default;
+  std::wstring text_;
+};
+
 class ChildProcess {
  public:
   // Starts `program` with `arguments` (each quoted) in `working_directory`
   // (the test's own when empty).
   ChildProcess(const std::filesystem::path& program, const std::vector<std::wstring>& arguments,
+               const std::filesystem::path& working_directory = {});
+  // Starts `program` with a command line of its quoted name and `tail`, as a
+  // command interpreter does.
+  ChildProcess(const std::filesystem::path& program, const TypedTail& tail,
                const std::filesystem::path& working_directory = {});
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -31,6 +51,8 @@ class ChildProcess {
   unsigned long finish(std::string& output);
 
  private:
+  void start(std::wstring command_line, const std::filesystem::path& working_directory);
+
   windows::OwnedHandle to_child_;
   windows::OwnedHandle from_child_;
   windows::OwnedHandle process_;

@@ -1,7 +1,8 @@
 // Runs of quillmar.exe that only the Windows tests can make: on a disk that
-// fills up.
+// fills up, and with command lines as cmd passes them on, typed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "common/records.h"
@@ -20,6 +21,37 @@ std::string convert(const WindowsDirectory& board, const std::filesystem::path& 
   std::string output;
   status = run.finish(output);
   return output;
+}
+
+struct Finished {
+  unsigned long status = 0;
+  std::string output;
+};
+
+// A run with `tail` typed after the program's name, in `working`.
+Finished run_typed(const std::wstring& tail, const std::filesystem::path& working) {
+  ChildProcess run(sibling_program(L"" QUILLMAR_PROGRAM), TypedTail::of(tail), working);
+  Finished finished;
+  finished.status = run.finish(finished.output);
+  return finished;
+}
+
+// The board's directory as typed, in every way cmd users write one with a
+// space: between the quotes cmd's completion puts around it, with the
+// backslash before the closing one, with quotes around one part or around
+// all but the last backslash.
+TEST(TypedCommandLine, ReachesTheBoardHoweverItIsQuoted) {
+  WindowsDirectory root;
+  root.make_directory("My BBS");
+  root.make_file("My BBS\\USER.LST", record("ANN", "S", "C", "Z"));
+  const std::wstring at = root.path().wstring();
+  for (const std::wstring& tail : {L" \"" + at + L"\\My BBS\\\"", L" " + at + L"\\\"My BBS\"\\",
+                                   L" \"" + at + L"\\My BBS\"\\"}) {
+    WindowsDirectory working;
+    const Finished run = run_typed(tail, working.path());
+    EXPECT_EQ(run.status, 0u) << run.output;
+    EXPECT_EQ(working.read_file("USERLIST.TXT"), block(" 1 ", "ANN", "S", "C", "Z")) << run.output;
+  }
 }
 
 TEST(FullDiskRun, KeepsTheBlocksThatReachedIt) {

@@ -2,12 +2,11 @@
 #include "platform/windows/windows_dos.h"
 
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 
 #include <cstdint>
 
 #include "platform/returned_error.h"
+#include "platform/windows/command_line.h"
 #include "platform/windows/host_entry.h"
 #include "platform/windows/process_state.h"
 #include "platform/windows/wide_text.h"
@@ -19,20 +18,9 @@ namespace {
 // A function of the program's image: its address moves with the image.
 void image_anchor() {}
 
-// The arguments after the program's name, joined by single spaces: the
-// quoting that carried an argument with spaces onto the command line is
-// not part of it.
+// The tail of the command line as the operator typed it (command_line.h).
 Bytes tail_of_command_line() {
-  int count = 0;
-  LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  if (arguments == nullptr) return {};
-  Bytes tail;
-  for (int i = 1; i < count; ++i) {
-    if (i > 1) tail += ' ';
-    tail += windows::cp437_from_wide(arguments[i]);
-  }
-  ::LocalFree(arguments);
-  return tail;
+  return windows::cp437_from_wide(windows::command_tail_of(::GetCommandLineW()));
 }
 
 std::wstring current_host_directory() {
