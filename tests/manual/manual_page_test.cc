@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,44 +12,19 @@
 #include "driver/end_of_run.h"
 #include "driver/run.h"
 #include "errors/run_error.h"
+#include "manual/manual_page_source.h"
 #include "platform/low_level_fault.h"
 #include "support/fake_dos.h"
 
 namespace quillmar {
 namespace {
 
-std::string file_text(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << "cannot read " << path;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::file_text;
+using test::lines_of;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// The source lines of one section, from its .SH line to the next.
+// The sections this file reads, by their names.
 std::vector<std::string> section(const std::string& name) {
-  const std::vector<std::string> page = lines_of(file_text(QUILLMAR_MANUAL_PAGE));
-  std::vector<std::string> body;
-  bool inside = false;
-  for (const std::string& line : page) {
-    if (line.starts_with(".SH ")) {
-      inside = line == ".SH " + name;
-      continue;
-    }
-    if (inside) body.push_back(line);
-  }
-  EXPECT_FALSE(body.empty()) << "no section " << name;
-  return body;
+  return test::manual_page_section(name);
 }
 
 // An item of a tagged list (.TP): its tag without the font macro, and its
