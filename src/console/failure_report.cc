@@ -1,6 +1,8 @@
 #include "console/failure_report.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 namespace quillmar {
@@ -30,16 +32,39 @@ constexpr std::array<std::pair<std::uint8_t, std::string_view>, 21> messages{{
     {error::internal_failure, "String space corrupt"},
 }};
 
-void put_hex(Dos& dos, std::uint16_t value) {
+// The failure location as "SSSS:OOOO": four hexadecimal digits each,
+// upper-case, with leading zeros.
+std::array<char, 9> location_text(std::uint16_t segment, std::uint16_t offset) {
   constexpr std::string_view digits = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4)
-    dos.direct_console_output(digits[(value >> shift) & 0xF]);
+  std::array<char, 9> text{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::size_t shift = 12 - 4 * i;
+    text[i] = digits[(segment >> shift) & 0xF];
+    text[5 + i] = digits[(offset >> shift) & 0xF];
+  }
+  text[4] = ':';
+  return text;
 }
 
 }  // namespace
 
-void write_direct(Dos& dos, std::string_view text) {
-  for (const char c : text) dos.direct_console_output(c);
+void write_direct(Dos& dos, std::initializer_list<std::string_view> pieces) {
+  // Longer than any report; a longer text goes out in several pieces.
+  std::array<char, 128> text{};
+  std::size_t size = 0;
+  for (std::string_view piece : pieces) {
+    while (!piece.empty()) {
+      if (size == text.size()) {
+        dos.direct_console_text({text.data(), size});
+        size = 0;
+      }
+      const std::size_t count = std::min(piece.size(), text.size() - size);
+      std::copy_n(piece.begin(), count, text.begin() + static_cast<std::ptrdiff_t>(size));
+      size += count;
+      piece.remove_prefix(count);
+    }
+  }
+  if (size > 0) dos.direct_console_text({text.data(), size});
 }
 
 std::string_view message_text(std::uint8_t number) {
@@ -50,22 +75,13 @@ std::string_view message_text(std::uint8_t number) {
 }
 
 void write_run_failure_report(Dos& dos, const RunFailure& failure, std::uint16_t segment) {
-  write_direct(dos, "\r\n");
-  write_direct(dos, message_text(failure.number()));
-  write_direct(dos, " in ");
-  write_direct(dos, "module ");
-  write_direct(dos, module_name);
-  write_direct(dos, " at address ");
-  put_hex(dos, segment);
-  write_direct(dos, ":");
-  put_hex(dos, failure.offset());
-  write_direct(dos, "\r\n");
+  const std::array<char, 9> location = location_text(segment, failure.offset());
+  write_direct(dos, {"\r\n", message_text(failure.number()), " in ", "module ", module_name,
+                     " at address ", std::string_view(location.data(), location.size()), "\r\n"});
 }
 
 void write_start_up_failure_report(Dos& dos, std::string_view text) {
-  write_direct(dos, "\r\n");
-  write_direct(dos, text);
-  write_direct(dos, "\r\n");
+  write_direct(dos, {"\r\n", text, "\r\n"});
 }
 
 }  // namespace quillmar

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "errors/run_error.h"
@@ -12,9 +13,11 @@ namespace quillmar {
 
 inline constexpr std::string_view module_name = "QUILLMAR";
 
-// Text through direct console output, one character at a time: the reports
-// and the key-wait prompt never go through the console text output.
-void write_direct(Dos& dos, std::string_view text);
+// The pieces of a text through direct console output: the reports and the
+// key-wait prompt never go through the console text output. They are joined
+// with no memory taken (the report may be the one of running out of it) and
+// reach the host as one piece, however the platform sends it.
+void write_direct(Dos& dos, std::initializer_list<std::string_view> pieces);
 
 // The text of an error number, "Unprintable error" when it has none, and
 // "String space corrupt" for the internal failure.

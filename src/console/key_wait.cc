@@ -12,11 +12,10 @@ bool both_handles_are_console(Dos& dos) {
 }
 
 void key_wait(Dos& dos) {
-  write_direct(dos, "\r\n");
-  write_direct(dos, "Hit any key to return to system");
+  write_direct(dos, {"\r\n", "Hit any key to return to system"});
   dos.pause();
   dos.flush_keyboard_and_read_key();
-  write_direct(dos, "\r\n");
+  write_direct(dos, {"\r\n"});
 }
 
 }  // namespace quillmar

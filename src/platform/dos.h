@@ -202,6 +202,13 @@ class Dos {
   // One character to standard output, bypassing the console text output
   // (the bell, the failure reports). Never fails.
   virtual void direct_console_output(char c) = 0;
+  // A text as direct console output, each character as
+  // `direct_console_output` takes it; a platform sends it in one piece, at
+  // once and after everything sent before, so that a report reaches the
+  // host whole.
+  virtual void direct_console_text(std::string_view text) {
+    for (const char c : text) direct_console_output(c);
+  }
 
   // Stream mode: console text to standard output, as it stands. A failed
   // write is ignored. The implementation may gather the text, but sends it

@@ -54,6 +54,7 @@ class ForwardingDos : public Dos {
 
   DeviceInfo device_info(Handle handle) override { return target_.device_info(handle); }
   void direct_console_output(char c) override { target_.direct_console_output(c); }
+  void direct_console_text(std::string_view text) override { target_.direct_console_text(text); }
   void stream_output(std::string_view text) override { target_.stream_output(text); }
   ScreenInfo screen_info() override { return target_.screen_info(); }
   void screen_put(int row, int column, char c) override { target_.screen_put(row, column, c); }

@@ -43,11 +43,12 @@ class GatheredOutput {
     if (std::chrono::steady_clock::now() - last_flush_ >= flush_interval) flush();
   }
 
-  // Sends what is gathered, then `c` on its own.
-  void put_direct(char c) {
+  // Sends what is gathered, then `text` on its own, in one piece.
+  void put_direct(std::string_view text) {
     flush();
-    sink_(std::string_view(&c, 1));
+    sink_(text);
   }
+  void put_direct(char c) { put_direct(std::string_view(&c, 1)); }
 
   void flush() {
     sink_(std::string_view(buffer_.data(), fill_));

@@ -93,6 +93,11 @@ void TerminableDos::direct_console_output(char c) {
   ForwardingDos::direct_console_output(c);
 }
 
+void TerminableDos::direct_console_text(std::string_view text) {
+  act_on_termination();
+  ForwardingDos::direct_console_text(text);
+}
+
 void TerminableDos::stream_output(std::string_view text) {
   act_on_termination();
   ForwardingDos::stream_output(text);

@@ -38,6 +38,7 @@ class TerminableDos final : public ForwardingDos {
   DosResult<Bytes> current_directory(int drive) override;
 
   void direct_console_output(char c) override;
+  void direct_console_text(std::string_view text) override;
   void stream_output(std::string_view text) override;
   void screen_put(int row, int column, char c) override;
   void screen_write(int row, int column, std::string_view text) override;

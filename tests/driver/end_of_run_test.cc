@@ -12,8 +12,10 @@
 #include "common/board.h"
 #include "common/records.h"
 #include "console/failure_report.h"
+#include "console/key_wait.h"
 #include "driver/run.h"
 #include "errors/run_error.h"
+#include "platform/forwarding_dos.h"
 #include "platform/terminable_dos.h"
 #include "support/fake_dos.h"
 #include "support/scripted_termination.h"
@@ -74,6 +76,34 @@ TEST(Reports, ExactFormsThroughDirectOutputOnly) {
     EXPECT_EQ(d->stream_bytes(), "");
     EXPECT_TRUE(d->log().empty());
   }
+}
+
+// What reaches the platform as direct console output, piece by piece.
+class DirectPieces final : public ForwardingDos {
+ public:
+  using ForwardingDos::ForwardingDos;
+  void direct_console_output(char c) override { pieces.emplace_back(1, c); }
+  void direct_console_text(std::string_view text) override { pieces.emplace_back(text); }
+  std::vector<std::string> pieces;
+};
+
+// A report, and each line of the key wait, reaches the platform whole, so
+// that the host gets it in one write.
+TEST(Reports, EachGoesToThePlatformAsOnePiece) {
+  FakeDos fake;
+  fake.set_load_segment(0x0A5C);
+  DirectPieces dos(fake);
+  write_run_failure_report(dos, RunFailure(error::path_not_found, CallSite::current()),
+                           dos.load_segment());
+  write_start_up_failure_report(dos, "Requires DOS 2.10 or later");
+  ASSERT_EQ(dos.pieces.size(), 2u);
+  EXPECT_TRUE(dos.pieces[0].starts_with("\r\nPath not found in module QUILLMAR at address 0A5C:"));
+  EXPECT_TRUE(dos.pieces[0].ends_with("\r\n"));
+  EXPECT_EQ(dos.pieces[0].size(), 2 + 14 + 31 + 9 + 2u);
+  EXPECT_EQ(dos.pieces[1], "\r\nRequires DOS 2.10 or later\r\n");
+  dos.pieces.clear();
+  key_wait(dos);
+  EXPECT_EQ(dos.pieces, (std::vector<std::string>{"\r\nHit any key to return to system", "\r\n"}));
 }
 
 TEST(ExitStatus, LastFailureOrZero) {

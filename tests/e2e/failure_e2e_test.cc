@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,6 +117,48 @@ TEST_F(FailureRun, SameOperationShowsTheSameOffsetInEveryRun) {
   }
   // The segment moves with where the program was loaded; the offset stays.
   EXPECT_EQ(locations[0].substr(5), locations[1].substr(5));
+}
+
+// The lines of a trace that strace wrote of `call` (a write or an ioctl).
+std::vector<std::string> traced_calls(const std::string& trace, const std::string& call) {
+  std::vector<std::string> calls;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(" " + call + "(") != std::string::npos) calls.push_back(line);
+  }
+  return calls;
+}
+
+// A report to a redirected standard output goes out as one write, and the
+// program does not ask the host what standard output is at every character.
+TEST_F(FailureRun, AStreamReportIsOneWriteWithNoTerminalQueryPerCharacter) {
+  if (std::system("strace -qq -o /dev/null true >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "strace cannot trace here";
+  }
+  const fs::path trace = work.path() / "trace";
+  Launch launch;
+  launch.wrapper = {"strace", "-f", "-qq", "-o", trace.string(), "-e", "trace=write,ioctl",
+                    "-s",     "512"};
+  const ProgramResult result = run_program(work.path(), {missing_directory()}, launch);
+  EXPECT_EQ(result.exit_status, 76);
+  const std::string location = failure_location(result.output);
+  ASSERT_EQ(location.size(), 9u) << result.output;
+  const std::string traced = read_file(trace).value_or("");
+  const std::string report =
+      "\\r\\nPath not found in module QUILLMAR at address " + location + "\\r\\n";
+  int report_writes = 0;
+  for (const std::string& write : traced_calls(traced, "write")) {
+    if (write.find("Path not found") == std::string::npos) continue;
+    ++report_writes;
+    EXPECT_NE(write.find("write(1, \"" + report + "\", 58) = 58"), std::string::npos) << write;
+  }
+  EXPECT_EQ(report_writes, 1) << traced;
+  // The standard handles are asked at start, a few times each.
+  std::size_t queries = 0;
+  for (const std::string& ioctl : traced_calls(traced, "ioctl")) {
+    if (ioctl.find("TCGETS") != std::string::npos) ++queries;
+  }
+  EXPECT_LT(queries, 16u) << traced;
 }
 
 constexpr tcflag_t run_local_modes = ECHO | ICANON | ISIG;

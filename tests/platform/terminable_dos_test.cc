@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CallCase{"CurrentDirectory", [](Dos& d) { d.current_directory(0); }, true},
                     CallCase{"StreamOutput", [](Dos& d) { d.stream_output("x"); }, true},
                     CallCase{"DirectOutput", [](Dos& d) { d.direct_console_output('x'); }, true},
+                    CallCase{"DirectText", [](Dos& d) { d.direct_console_text("xy"); }, true},
                     CallCase{"ScreenPut", [](Dos& d) { d.screen_put(1, 1, 'x'); }, true},
                     CallCase{"ScreenWrite", [](Dos& d) { d.screen_write(1, 1, "xy"); }, true},
                     CallCase{"ConsoleFlush", [](Dos& d) { d.console_flush(); }, true},

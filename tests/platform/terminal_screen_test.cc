@@ -108,7 +108,7 @@ TEST_F(TerminalScreenTest, ChangesWaitForAFlushAndDirectOutputGoesAtOnce) {
   screen.flush();
   EXPECT_EQ(sent(1000), "\x1b[1;29r\x1b[?25l\x1b[5;1HOK");
   screen.set_cursor(5, 3);
-  screen.direct_output('\xE1');
+  screen.direct_output("\xE1");
   EXPECT_EQ(sent(1000), "\xC3\x9F");
   screen.show_cursor(true);
   // The whole screen as scroll region for the size it has now.

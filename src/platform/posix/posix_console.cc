@@ -44,17 +44,19 @@ DeviceInfo PosixDos::device_info(Handle handle) {
 void PosixDos::choose_console_text() {
   if (console_text_chosen_) return;
   console_text_chosen_ = true;
-  if (::isatty(standard_output_fd) == 1 && !screen_drawn()) {
+  if (!screen_drawn() && *output_is_terminal_) {
     console_.show_glyphs(posix::environment_locale_is_utf8());
   }
 }
 
-void PosixDos::direct_console_output(char c) {
+void PosixDos::direct_console_output(char c) { direct_console_text(std::string_view(&c, 1)); }
+
+void PosixDos::direct_console_text(std::string_view text) {
   choose_console_text();
   if (screen_drawn()) {
-    screen_.direct_output(c);
+    screen_.direct_output(text);
   } else {
-    console_.put_direct(c);
+    console_.put_direct(text);
   }
 }
 
@@ -72,7 +74,12 @@ void PosixDos::pause() { posix::pause_for(key_wait_pause); }
 
 void PosixDos::flush_keyboard_and_read_key() { posix::read_fresh_key(); }
 
-bool PosixDos::screen_drawn() { return ::isatty(standard_output_fd) == 1 && screen_.can_draw(); }
+// Standard output stays what it was at start for the whole run: it is
+// asked once, not at every character.
+bool PosixDos::screen_drawn() {
+  if (!output_is_terminal_) output_is_terminal_ = ::isatty(standard_output_fd) == 1;
+  return *output_is_terminal_ && screen_.can_draw();
+}
 
 ScreenInfo PosixDos::screen_info() {
   if (!screen_drawn()) {

@@ -7,6 +7,7 @@
 // beginning with a dot is hidden.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ class PosixDos final : public Dos {
 
   DeviceInfo device_info(Handle handle) override;
   void direct_console_output(char c) override;
+  void direct_console_text(std::string_view text) override;
   void stream_output(std::string_view text) override;
   ScreenInfo screen_info() override;
   void screen_put(int row, int column, char c) override;
@@ -97,6 +99,7 @@ class PosixDos final : public Dos {
   std::size_t next_found_ = 0;
   DosError last_error_ = DosError::none;
   bool console_text_chosen_ = false;
+  std::optional<bool> output_is_terminal_;
   static constexpr int standard_output_fd = 1;
   // Last, so that what they gathered goes out when the object goes.
   posix::ConsoleWriter console_{standard_output_fd};

@@ -85,9 +85,9 @@ void TerminalScreen::show_cursor(bool visible) {
   }
 }
 
-void TerminalScreen::direct_output(char c) {
+void TerminalScreen::direct_output(std::string_view text) {
   if (TerminalRenderer* screen = renderer()) {
-    screen->direct_output(c);
+    for (const char c : text) screen->direct_output(c);
     flush();
   }
 }

@@ -37,7 +37,8 @@ class TerminalScreen {
   // Showing the cursor again ends the program's use of the screen: the
   // terminal is given back.
   void show_cursor(bool visible);
-  void direct_output(char c);
+  // Direct console output, sent at once.
+  void direct_output(std::string_view text);
   void flush();
 
   // Everything changed goes out, the terminal's whole screen becomes its
