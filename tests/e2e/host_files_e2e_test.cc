@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/pseudo_terminal.h"
 #include "common/records.h"
 #include "e2e/program_run.h"
 #include "e2e/shell_run.h"
@@ -25,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace rec = test;
+using test::PseudoTerminal;
 
 // A list of `records` records, and the listing it gives.
 std::string list(int records) {
@@ -88,20 +90,33 @@ class ClosedStandardDescriptors : public HostFiles,
 // A file the run opens never takes the place of a closed standard
 // descriptor, so console text never lands in the list or the listing.
 // Enough records for the console text to go out during the run, while the
-// files are open.
+// files are open. The name walk holds a descriptor of its own for each
+// directory on the way, so the list lies at several depths: in the working
+// directory, one and two directories below it, and far off by a full path.
 TEST_P(ClosedStandardDescriptors, ConsoleTextNeverReachesTheFiles) {
-  write_file(list_path(), list(2000));
-  const ShellResult result = run(GetParam().redirections);
-  EXPECT_EQ(result.exit_status, 0) << result.output;
-  EXPECT_TRUE(read_file(list_path()) == list(2000)) << "the list was written";
-  EXPECT_TRUE(read_file(report_path()) == listing(2000)) << "the listing is not the listing";
+  for (const char* board_directory : {"", "B/", "B/C/", "far"}) {
+    const bool far = std::string(board_directory) == "far";
+    const fs::path directory = far ? board.path() : work.path() / board_directory;
+    fs::create_directories(directory);
+    write_file(directory / "USER.LST", list(2000));
+    const std::string argument = far ? board.argument() : "./" + std::string(board_directory);
+    const ShellResult result =
+        run_shell(work.path(), "exec \"$QUILLMAR\" '" + argument + "' " + GetParam().redirections);
+    EXPECT_EQ(result.exit_status, 0) << argument << result.output;
+    EXPECT_TRUE(read_file(directory / "USER.LST") == list(2000))
+        << argument << ": the list was written";
+    EXPECT_TRUE(read_file(report_path()) == listing(2000))
+        << argument << ": the listing is not the listing";
+    fs::remove(report_path());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptors, ClosedStandardDescriptors,
                          testing::Values(ClosedCase{"Output", ">&-"}, ClosedCase{"Input", "<&-"},
                                          ClosedCase{"Error", "2>&-"},
                                          ClosedCase{"All", "<&- >&- 2>&-"},
-                                         ClosedCase{"InputAndOutput", "<&- >&-"}),
+                                         ClosedCase{"InputAndOutput", "<&- >&-"},
+                                         ClosedCase{"OutputAndError", ">&- 2>&-"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostFiles, ClosedStandardOutputOnAFailureStillEndsWithTheStatus) {
@@ -132,6 +147,36 @@ TEST_F(HostFiles, ListingThatIsTheListIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(read_file(list_path()), list(3)) << c.name;
     fs::remove(report_path());
   }
+}
+
+// A file is its device and its inode together: the list and the listing on
+// two disks that give them the same inode number are two files. Mounting
+// the disks needs root; they live in a mount namespace of the run's own.
+TEST_F(HostFiles, FilesOfTheSameInodeNumberOnTwoDisksAreTwoFiles) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  const fs::path list_disk = board.path() / "list_disk";
+  const fs::path listing_disk = board.path() / "listing_disk";
+  fs::create_directories(list_disk);
+  fs::create_directories(listing_disk);
+  write_file(board.path() / "list", list(2));
+  const std::string script =
+      "unshare --mount --propagation private sh -c '"
+      "mount -t tmpfs -o size=1m tmpfs \"$1\" && mount -t tmpfs -o size=1m tmpfs \"$2\" || exit "
+      "99\n"
+      "cp \"$3/list\" \"$1/USER.LST\" && cd \"$2\" && \"$QUILLMAR\" \"$1/\"\n"
+      "status=$?\n"
+      "stat -c %i \"$1/USER.LST\" USERLIST.TXT > \"$3/inodes\"\n"
+      "cp USERLIST.TXT \"$3/listing\"\n"
+      "exit $status' - '" +
+      list_disk.string() + "' '" + listing_disk.string() + "' '" + board.path().string() + "'";
+  const ShellResult result = run_shell(work.path(), script);
+  if (result.exit_status == 99) GTEST_SKIP() << "no tmpfs to mount: " << result.output;
+  const std::string inodes = read_file(board.path() / "inodes").value_or("");
+  const std::size_t line_end = inodes.find('\n');
+  ASSERT_NE(line_end, std::string::npos) << result.output;
+  ASSERT_EQ(inodes.substr(0, line_end + 1), inodes.substr(line_end + 1)) << "not one inode number";
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(read_file(board.path() / "listing"), listing(2));
 }
 
 TEST_F(HostFiles, WorkingDirectoryNamedThroughALinkIsStillTheBoard) {
@@ -386,6 +431,34 @@ TEST_F(HostFiles, FifosAndSocketsAreRefusedWithoutWaiting) {
     fs::remove(path);
     fs::remove(list_path());
   }
+}
+
+// The search finds only files: an empty list that is a device is opened and
+// measured, but no file of its name is found to delete, and the link stays.
+TEST_F(HostFiles, AnEmptyListThatIsADeviceIsNeverDeleted) {
+  fs::create_symlink("/dev/null", list_path());
+  const ShellResult result = run();
+  EXPECT_EQ(result.exit_status, 53) << result.output;
+  EXPECT_NE(result.output.find(report_line("File not found")), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("zero bytes"), std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(list_path()));
+}
+
+// A terminal has no length to cut: the listing's first write-out goes to it
+// whole, with no refusal of the cut before it.
+TEST_F(HostFiles, AListingThatIsATerminalGetsTheWholeListing) {
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.valid());
+  termios raw = terminal.settings();
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(terminal.slave(), TCSANOW, &raw), 0);
+  write_file(list_path(), list(1));
+  fs::create_symlink(ptsname(terminal.master()), report_path());
+  const ShellResult result = run();
+  EXPECT_EQ(result.output.find(report_line("Path/File access error")), std::string::npos)
+      << result.output;
+  EXPECT_EQ(terminal.read(listing(1).size()), listing(1)) << result.output;
+  EXPECT_EQ(read_file(list_path()), list(1));
 }
 
 TEST_F(HostFiles, ListingOnAFullDeviceIsAFullDisk) {
