@@ -177,25 +177,34 @@ TerminalResult run_on_terminal(const fs::path& directory, const std::string& arg
   return result;
 }
 
-TEST_F(HostRun, ATerminalThatCannotPlaceItsCursorGetsPlainText) {
+// A terminal whose entry lacks what drawing the screen takes (cursor
+// addressing, a scroll region, a cursor report) gets the console text as
+// plain text: no sequence of any kind, not even the question for the cursor.
+TEST_F(HostRun, ATerminalThatCannotDrawTheScreenGetsPlainText) {
   make_list(3);
-  const TerminalResult dumb = run_on_terminal(work.path(), board.argument(), "dumb", 25, 80);
-  EXPECT_EQ(dumb.status, 0);
-  EXPECT_EQ(dumb.output.find('\x1b'), std::string::npos) << dumb.output;
-  EXPECT_NE(dumb.output.find("Release (a)\r\n"), std::string::npos) << dumb.output;
-  EXPECT_NE(dumb.output.find("100% 3 \r\n"), std::string::npos) << dumb.output;
-  // Every byte shows as its glyph, as on a screen that is drawn: the sharp s
-  // of the banner is one character of UTF-8, not a byte the terminal cannot
-  // show.
-  EXPECT_NE(dumb.output.find("1.01-\xC3\x9F"
-                             "eta"),
-            std::string::npos)
-      << dumb.output;
-  EXPECT_EQ(dumb.output.find('\xE1'), std::string::npos) << dumb.output;
-  // A terminal that can draw still gets its sequences.
+  // No cursor addressing; none of the rest; a scroll region but no report.
+  for (const char* term : {"dumb", "vt52", "ansi"}) {
+    const TerminalResult plain = run_on_terminal(work.path(), board.argument(), term, 25, 80);
+    EXPECT_EQ(plain.status, 0) << term;
+    EXPECT_EQ(plain.output.find('\x1b'), std::string::npos) << term << ": " << plain.output;
+    EXPECT_NE(plain.output.find("Release (a)\r\n"), std::string::npos)
+        << term << ": " << plain.output;
+    EXPECT_NE(plain.output.find("100% 3 \r\n"), std::string::npos) << term << ": " << plain.output;
+    // Every byte shows as its glyph, as on a screen that is drawn: the sharp
+    // s of the banner is one character of UTF-8, not a byte the terminal
+    // cannot show.
+    EXPECT_NE(plain.output.find("1.01-\xC3\x9F"
+                                "eta"),
+              std::string::npos)
+        << term << ": " << plain.output;
+    EXPECT_EQ(plain.output.find('\xE1'), std::string::npos) << term << ": " << plain.output;
+  }
+  // A terminal that can draw still gets its sequences, and only those its
+  // entry has: the VT100 cannot hide its cursor.
   const TerminalResult vt100 = run_on_terminal(work.path(), board.argument(), "vt100", 25, 80);
   EXPECT_EQ(vt100.status, 0);
-  EXPECT_NE(vt100.output.find("\x1b["), std::string::npos);
+  EXPECT_NE(vt100.output.find("\x1b[1;24r"), std::string::npos) << vt100.output;
+  EXPECT_EQ(vt100.output.find("\x1b[?25"), std::string::npos) << vt100.output;
 }
 
 // A window can claim 65535 by 65535 cells: the screen keeps a size it can

@@ -130,5 +130,50 @@ TEST(TerminalSequencesTest, AnUnknownTerminalTypeGetsTheAnsiSequences) {
   EXPECT_EQ(vt100.width, 80);
 }
 
+// The sequences of an installed entry: only what it has. Each case is
+// skipped where the machine lacks its entry.
+TEST(TerminalSequencesTest, AnEntryGivesOnlyWhatItHas) {
+  struct Case {
+    const char* term;
+    bool draws_screen;
+    const char* hide_cursor;
+    const char* show_cursor;
+    const char* cursor_report;
+  };
+  const Case cases[] = {
+      {"xterm", true, "\x1b[?25l", "\x1b[?12l\x1b[?25h", "\x1b[6n"},
+      {"screen", true, "\x1b[?25l", "\x1b[34h\x1b[?25h", "\x1b[6n"},
+      {"linux", true, "\x1b[?25l\x1b[?1c", "\x1b[?25h\x1b[?0c", "\x1b[6n"},
+      {"vt220", true, "\x1b[?25l", "\x1b[?25h", "\x1b[6n"},
+      // No cursor visibility: nothing is sent for it.
+      {"vt100", true, "", "", "\x1b[6n"},
+      // No cursor report in the entry, the VT100's cursor addressing: the
+      // VT100's report.
+      {"rxvt", true, "\x1b[?25l", "\x1b[?25h", "\x1b[6n"},
+      // No scroll region.
+      {"vt52", false, "", "", ""},
+      {"ansi", false, "", "", "\x1b[6n"},
+      // No cursor addressing.
+      {"dumb", false, "", "", ""},
+  };
+  const char* term = ::getenv("TERM");
+  const std::string saved = term == nullptr ? "" : term;
+  for (const Case& c : cases) {
+    ::setenv("TERM", c.term, 1);
+    const TerminalEntry entry = terminal_entry(1);
+    // Every one of these entries records its width.
+    if (entry.width == 0) continue;
+    EXPECT_EQ(entry.sequences.draws_screen, c.draws_screen) << c.term;
+    EXPECT_EQ(entry.sequences.hide_cursor, c.hide_cursor) << c.term;
+    EXPECT_EQ(entry.sequences.show_cursor, c.show_cursor) << c.term;
+    EXPECT_EQ(entry.sequences.cursor_report, c.cursor_report) << c.term;
+  }
+  if (term == nullptr) {
+    ::unsetenv("TERM");
+  } else {
+    ::setenv("TERM", saved.c_str(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace quillmar::posix

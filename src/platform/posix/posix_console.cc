@@ -1,8 +1,8 @@
 // The console services of PosixDos, over standard output and the terminal,
 // and the text screen of console mode: the terminal that is standard output.
-// When standard output is not a terminal, or one that cannot place its
-// cursor, the screen is never drawn on, and its width is the run's
-// terminal's, for the fit check of the stream.
+// When standard output is not a terminal, or one that cannot be drawn on,
+// the screen is never drawn on, and its width is the run's terminal's, for
+// the fit check of the stream.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,8 +22,8 @@ constexpr std::chrono::milliseconds key_wait_pause{500};
 
 // A terminal is the console; a device that is not a terminal (such as
 // /dev/null) is a character device but not the console, and so is a
-// terminal on standard output that cannot be drawn on (TERM=dumb): it gets
-// the console text as a stream.
+// terminal on standard output that cannot be drawn on (TERM=dumb, vt52): it
+// gets the console text as a stream.
 DeviceInfo PosixDos::device_info(Handle handle) {
   const posix::OpenFile* file = files_.find(handle);
   if (file == nullptr) return {};

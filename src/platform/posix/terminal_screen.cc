@@ -27,7 +27,7 @@ const TerminalEntry& TerminalScreen::entry() {
   return *entry_;
 }
 
-bool TerminalScreen::can_draw() { return !model_lacking_ && entry().sequences.addresses_cursor; }
+bool TerminalScreen::can_draw() { return !model_lacking_ && entry().sequences.draws_screen; }
 
 // Without the memory for the screen's model the terminal is not drawn on:
 // the platform never fails the program by an exception, and the console

@@ -22,9 +22,9 @@ class TerminalScreen {
   TerminalScreen& operator=(const TerminalScreen&) = delete;
   ~TerminalScreen() { give_back_screen(); }
 
-  // The terminal's type can place the cursor and the screen's model fits in
-  // memory, so the screen can be drawn; a terminal that cannot be drawn on
-  // gets console text as a stream instead.
+  // The terminal's type has what drawing takes (terminal_sequences.h) and
+  // the screen's model fits in memory, so the screen can be drawn; a
+  // terminal that cannot be drawn on gets console text as a stream instead.
   bool can_draw();
   // The screen is never drawn: as when its model does not fit in memory.
   void draw_nothing() { model_lacking_ = true; }

@@ -10,15 +10,20 @@ struct TerminalSequences {
   std::string address_cursor;  // cup: row and column, from 0
   std::string scroll_region;   // csr: top and bottom row, from 0
   std::string scroll_text_up;  // ind: at the region's bottom row, scrolls it up
-  std::string hide_cursor;     // civis
-  std::string show_cursor;     // cnorm
-  std::string cursor_report;   // u7: asks where the cursor is
+  // civis and cnorm; both empty when the entry lacks either, since a
+  // cursor hidden must be shown again.
+  std::string hide_cursor;
+  std::string show_cursor;
+  // u7: asks where the cursor is; the answer is "ESC [ row ; column R".
+  std::string cursor_report;
   // The whole screen as scroll region for the terminal's size as it stands,
   // also after a resize: the region sequence without parameters, when the
   // terminal takes the ANSI one; else empty.
   std::string reset_region;
-  // The terminal cannot place its cursor (no cup): it gets plain text.
-  bool addresses_cursor = true;
+  // The terminal places its cursor, sets a scroll region and reports where
+  // its cursor stands, so the screen can be drawn on it; a terminal that
+  // lacks any of them gets plain text.
+  bool draws_screen = true;
 
   // Rows and columns from 1, as the screen counts them.
   std::string cursor_to(int row, int column) const;
@@ -40,10 +45,13 @@ struct TerminalEntry {
   int width = 0;
 };
 
-// The entry for the terminal open on `fd`. An unknown type gives the ANSI
-// sequences, and so does each capability the entry lacks but cursor
-// addressing: an entry without it is a terminal that cannot draw. Padding
-// delays are dropped: no terminal still in use needs them.
+// The entry for the terminal open on `fd`: only the sequences it has. An
+// unknown type gives the ANSI sequences. An entry without a cursor report
+// whose cursor addressing is the VT100's gets the VT100's report, which the
+// terminals of that family answer whether their entries tell it or not; an
+// entry whose report has another form has none the program can read. A
+// missing scroll forward is a line feed. Padding delays are dropped: no
+// terminal still in use needs them.
 TerminalEntry terminal_entry(int fd);
 
 // `sequence` without its terminfo padding ("$<5>", "$<2*/>").
