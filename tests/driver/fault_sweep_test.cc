@@ -4,6 +4,7 @@
 // channel and gives the state back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -135,6 +136,14 @@ std::optional<std::uint8_t> expected_error(Site site, const Fault& fault) {
   return error::device_unavailable;
 }
 
+// Whether a run's log shows the report opened on its channel.
+bool report_opened(const std::vector<std::string>& log) {
+  return std::ranges::any_of(log, [](const std::string& line) {
+    return line.starts_with("open ") && line.find("USERLIST.TXT") != std::string::npos &&
+           line.find(" -> ") == std::string::npos;
+  });
+}
+
 // The numbers of the reports in standard output, in order.
 std::vector<std::uint8_t> reported_errors(const Bytes& out) {
   static const std::vector<std::uint8_t> numbers{5,  7,  14, 24, 25, 27, 52, 53, 54, 57,
@@ -174,10 +183,15 @@ class FaultSweep : public testing::TestWithParam<Scenario> {
   }
 
   // The report holds the bytes written before the run ended: the old
-  // listing when nothing was written out, else the start of the clean one.
-  void expect_report_kept(FakeDos& dos, const Bytes& listing, const std::string& what) const {
+  // listing while the report was never opened on its channel (or the cut
+  // itself was refused), else the start of the clean one, empty when
+  // nothing was written: every close of an open report cuts it.
+  void expect_report_kept(FakeDos& dos, const Bytes& listing, bool cut_refused,
+                          const std::string& what) const {
     const std::optional<Bytes> report = dos.file_bytes(report_name);
-    if (report == GetParam().old_report) return;
+    if (!report_opened(dos.log()) || cut_refused) {
+      if (report == GetParam().old_report) return;
+    }
     ASSERT_TRUE(report) << what;
     EXPECT_TRUE(listing.starts_with(*report)) << what << "\n" << *report;
   }
@@ -235,7 +249,11 @@ TEST_P(FaultSweep, EveryCallFailingWithEveryError) {
       if (GetParam().console) {
         EXPECT_EQ(dos.keys_read(), "k") << what;
       }
-      expect_report_kept(dos, clean.listing, what);
+      const bool cut_refused =
+          site == Site::write && std::ranges::find_if(clean.log, [](const std::string& line) {
+                                   return line.starts_with("write ");
+                                 }) == clean.log.begin() + static_cast<std::ptrdiff_t>(at);
+      expect_report_kept(dos, clean.listing, cut_refused, what);
     }
   }
 }
@@ -274,9 +292,10 @@ TEST_P(FaultSweep, EndedFromOutsideAtEveryCall) {
     expect_closed_and_given_back(dos, what);
     EXPECT_EQ(dos.stdout_bytes().find(report_marker), Bytes::npos) << what;
     EXPECT_EQ(dos.key_wait_count(), 0u) << what;
-    // Ended between two user blocks, with every block before on the disk.
+    // Ended between two user blocks, with every block before on the disk;
+    // an old listing only while the report was not opened.
     const std::optional<Bytes> report = dos.file_bytes(report_name);
-    if (report == GetParam().old_report) continue;
+    if (!report_opened(dos.log()) && report == GetParam().old_report) continue;
     ASSERT_TRUE(report) << what;
     EXPECT_TRUE(clean.listing.starts_with(*report)) << what;
     EXPECT_TRUE(report->size() == clean.listing.size() ||
