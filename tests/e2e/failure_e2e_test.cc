@@ -54,26 +54,32 @@ class FailureRun : public testing::Test {
 
   // A script for a terminal session that runs the program, with job
   // control, on the list in place and holds it up in the middle of the
-  // conversion until the file "go" is made (the file "held" says it is
-  // held); then "ENDED" is echoed and the status goes to "status", the
+  // conversion (`held_run`); then "ENDED" is echoed and the status goes to "status", the
   // settings before and after to "before" and "after". `environment` is put
   // before the program's command as well.
   std::string held_run_script(const std::string& environment = "") const {
-    // A sanitizer build wants its runtime first among the loaded libraries;
-    // the shim comes before it, and that is all right.
-    const std::string hold = "QUILLMAR_HOLD_READ=" + std::to_string(1000 * 2089) + ":'" +
-                             work.path().string() + "' LD_PRELOAD='" + QUILLMAR_FAULT_SHIM +
-                             "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
-                             "verify_asan_link_order=0\" ";
-    return "stty -g > before\nset -m\nclear\n" + hold + environment +
-           recording_its_pid("'" + std::string(QUILLMAR_EXECUTABLE) + "' '" + board.argument() +
-                             "'") +
+    return "stty -g > before\nset -m\nclear\n" + held_run(environment) +
            "\n"
            "echo $? > status.new\n"
            "echo ENDED\n"
            "stty -g > after\n"
            "mv status.new status\n"
            "while :; do sleep 1; done\n";
+  }
+
+  // The script's line that runs the program on the list in place and holds
+  // it up in the middle of the conversion until the file "go" is made (the
+  // file "held" says it is held), `environment` before its command.
+  std::string held_run(const std::string& environment = "") const {
+    // A sanitizer build wants its runtime first among the loaded libraries;
+    // the shim comes before it, and that is all right.
+    const std::string hold = "QUILLMAR_HOLD_READ=" + std::to_string(1000 * 2089) + ":'" +
+                             work.path().string() + "' LD_PRELOAD='" + QUILLMAR_FAULT_SHIM +
+                             "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+                             "verify_asan_link_order=0\" ";
+    return hold + environment +
+           recording_its_pid("'" + std::string(QUILLMAR_EXECUTABLE) + "' '" + board.argument() +
+                             "'");
   }
 
  protected:
@@ -161,7 +167,15 @@ TEST_F(FailureRun, AStreamReportIsOneWriteWithNoTerminalQueryPerCharacter) {
   EXPECT_LT(queries, 16u) << traced;
 }
 
-constexpr tcflag_t run_local_modes = ECHO | ICANON | ISIG;
+// The run's settings: no echo and no line editing, and the keys that
+// interrupt and quit are plain keys; the stop key still stops the job.
+constexpr tcflag_t run_local_modes = ECHO | ICANON;
+
+bool has_run_settings(const termios& settings) {
+  return (settings.c_lflag & run_local_modes) == 0 && (settings.c_lflag & ISIG) != 0 &&
+         settings.c_cc[VINTR] == _POSIX_VDISABLE && settings.c_cc[VQUIT] == _POSIX_VDISABLE &&
+         settings.c_cc[VSUSP] != _POSIX_VDISABLE;
+}
 
 // A script for a terminal session that runs the program on a directory that
 // does not exist, so that it waits for a key after its report: `before_run`
@@ -216,14 +230,62 @@ TEST_F(FailureRun, KeyWaitOnTheTerminalTakesOnlyAFreshKey) {
   EXPECT_NE(screen.find("Path not found in module QUILLMAR at address "), std::string::npos)
       << screen;
   EXPECT_NE(screen.find("Hit any key to return to system"), std::string::npos) << screen;
-  const termios during = session.settings();
-  EXPECT_EQ(during.c_lflag & run_local_modes, 0u);
+  EXPECT_TRUE(has_run_settings(session.settings()));
 
   session.type("y");
   ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
   EXPECT_EQ(session.file("status"), "76\n");
   EXPECT_EQ(session.file("after"), session.file("before"));
 }
+
+// The pause before the key is read: a poll of no descriptor.
+const std::string pause_call = std::to_string(SYS_ppoll) + " 0";
+
+// A key typed while the prompt stands and the pause lasts came before the
+// wait: it is thrown away, and only a fresh key ends the wait.
+TEST_F(FailureRun, AKeyTypedDuringThePauseDoesNotEndTheWait) {
+  if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
+  const TerminalSession session(work.path(), failing_run_script(*this, "clear\n"));
+  ASSERT_TRUE(wait_until([&] { return session.has("pid"); }));
+  const pid_t pid = session.pid();
+  ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == pause_call || session.has("status"); }));
+  session.type("p");
+  ASSERT_TRUE(
+      wait_until([&] { return session.pending_input() == 1 || blocked_call(pid) != pause_call; }));
+  ASSERT_EQ(blocked_call(pid), pause_call) << "the pause was over before the key came";
+  ASSERT_TRUE(
+      wait_until([&] { return blocked_call(pid) == key_wait_call || session.has("status"); }));
+  ASSERT_FALSE(session.has("status")) << "the key typed during the pause ended the wait";
+  session.type("y");
+  ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
+  EXPECT_EQ(session.file("status"), "76\n");
+  EXPECT_EQ(session.file("after"), session.file("before"));
+}
+
+// The interrupt and the quit signal, sent from outside, end nothing at the
+// key wait; the keys that would send them are plain keys there and end the
+// wait as any key does.
+class BreakKeyAtTheWait : public FailureRun, public testing::WithParamInterface<const char*> {};
+
+TEST_P(BreakKeyAtTheWait, EndsTheWaitAfterTheSignalsEndedNothing) {
+  if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
+  const TerminalSession session(work.path(), failing_run_script(*this, "set -m\nclear\n"));
+  const pid_t pid = key_waiting_run(session);
+  ASSERT_GT(pid, 0);
+  ASSERT_FALSE(session.has("status"));
+  kill(pid, SIGINT);
+  kill(pid, SIGQUIT);
+  session.press(GetParam());
+  ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
+  EXPECT_EQ(session.file("status"), "76\n") << "not ended by the key";
+  EXPECT_EQ(session.file("after"), session.file("before"));
+  EXPECT_EQ(session.scroll_region(), "0 24\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BreakKeyAtTheWait, testing::Values("C-c", "C-\\"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.index == 0 ? "Interrupt" : "Quit");
+                         });
 
 // Ended from outside by a termination or a hang-up: neither is caught by
 // anything but the run's own handler.
@@ -253,7 +315,7 @@ TEST_P(EndedFromOutside, KeepsEveryBlockAndGivesTheTerminalBack) {
   const pid_t pid = session.pid();
   ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == write_call || session.has("status"); }));
   ASSERT_FALSE(session.has("status")) << "the conversion ended before it could be held up";
-  EXPECT_EQ(session.settings().c_lflag & run_local_modes, 0u) << "the run did not take over";
+  EXPECT_TRUE(has_run_settings(session.settings())) << "the run did not take over";
 
   // A shell puts its own settings back while a job is stopped; continued,
   // the run sets the terminal up again.
@@ -262,10 +324,12 @@ TEST_P(EndedFromOutside, KeepsEveryBlockAndGivesTheTerminalBack) {
   ASSERT_TRUE(wait_until([&] { return process_state_letter(pid) == 'T'; }));
   termios shell = during;
   shell.c_lflag |= run_local_modes;
+  shell.c_cc[VINTR] = '\x03';
+  shell.c_cc[VQUIT] = '\x1c';
   session.set_settings(shell);
-  ASSERT_EQ(session.settings().c_lflag & run_local_modes, run_local_modes);
+  ASSERT_FALSE(has_run_settings(session.settings()));
   kill(pid, SIGCONT);
-  ASSERT_TRUE(wait_until([&] { return (session.settings().c_lflag & run_local_modes) == 0; }));
+  ASSERT_TRUE(wait_until([&] { return has_run_settings(session.settings()); }));
   EXPECT_EQ(session.settings().c_lflag, during.c_lflag);
   ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == write_call; }));
 
@@ -312,7 +376,7 @@ TEST_F(FailureRun, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
   const pid_t pid = key_waiting_run(session);
   ASSERT_GT(pid, 0);
   ASSERT_NE(session.scroll_region(), "0 24\n") << "the run did not take the screen";
-  EXPECT_EQ(session.settings().c_lflag & run_local_modes, 0u) << "the run did not take over";
+  EXPECT_TRUE(has_run_settings(session.settings())) << "the run did not take over";
 
   kill(pid, SIGTSTP);
   ASSERT_TRUE(wait_until([&] { return session.has("stop.status"); }));
@@ -322,13 +386,73 @@ TEST_F(FailureRun, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
   EXPECT_TRUE(session.cursor().starts_with("1 ")) << session.cursor();
 
   std::ofstream(work.path() / "resume");
-  ASSERT_TRUE(wait_until([&] { return (session.settings().c_lflag & run_local_modes) == 0; }));
+  ASSERT_TRUE(wait_until([&] { return has_run_settings(session.settings()); }));
   ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == key_wait_call; }));
   session.type("y");
   ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
   EXPECT_EQ(session.file("status"), "76\n");
   EXPECT_EQ(session.file("after"), session.file("before"));
   EXPECT_EQ(session.scroll_region(), "0 24\n");
+}
+
+// Job control from the keyboard in the middle of a conversion: the break
+// keys end nothing, the stop key stops the run after it gave the terminal
+// back, `bg` stops it again at once (it draws on the terminal, which is the
+// shell's then), and `fg` sets the terminal up again and the run finishes
+// its listing.
+TEST_F(FailureRun, TheStopKeyStopsTheRunAndFgFinishesIt) {
+  if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
+  make_user_list(list_path(), 2000);
+  const std::string listing = full_listing();
+  const TerminalSession session(work.path(), "stty -g > before\nset -m\nclear\n" + held_run() +
+                                                 "\n"
+                                                 "stty -g > stopped\n"
+                                                 "touch stop.seen\n"
+                                                 "while [ ! -e background ]; do sleep 0.05; done\n"
+                                                 "bg > /dev/null\n"
+                                                 "while :; do jobs > jobs.new; mv jobs.new jobs;"
+                                                 " [ -e resume ] && break; sleep 0.05; done\n"
+                                                 "fg > /dev/null\n"
+                                                 "echo $? > status.new\n"
+                                                 "stty -g > after\n"
+                                                 "mv status.new status\n"
+                                                 "while :; do sleep 1; done\n");
+  ASSERT_TRUE(wait_until([&] { return session.has("held"); }));
+  const pid_t pid = session.pid();
+  ASSERT_TRUE(has_run_settings(session.settings())) << "the run did not take over";
+  ASSERT_NE(session.scroll_region(), "0 24\n") << "the run did not take the screen";
+
+  session.press("C-c");
+  session.press("C-\\");
+  ASSERT_TRUE(wait_until([&] { return session.pending_input() == 2; }));
+  EXPECT_NE(process_state_letter(pid), 'T');
+  EXPECT_FALSE(session.has("stop.seen")) << "a break key ended or stopped the run";
+
+  session.press("C-z");
+  ASSERT_TRUE(wait_until([&] { return session.has("stop.seen"); }));
+  EXPECT_EQ(process_state_letter(pid), 'T');
+  EXPECT_EQ(session.file("stopped"), session.file("before")) << "stopped with the terminal raw";
+  EXPECT_EQ(session.scroll_region(), "0 24\n");
+  EXPECT_TRUE(session.cursor().starts_with("1 ")) << session.cursor();
+
+  std::ofstream(work.path() / "go");
+  std::ofstream(work.path() / "background");
+  ASSERT_TRUE(wait_until([&] {
+    return session.file("jobs").find("Stopped (tty output)") != std::string::npos ||
+           session.file("jobs").find("Done") != std::string::npos;
+  })) << session.file("jobs");
+  EXPECT_NE(session.file("jobs").find("Stopped (tty output)"), std::string::npos)
+      << "the run went on in the background: " << session.file("jobs");
+  EXPECT_FALSE(has_run_settings(session.settings())) << "set up from the background";
+  EXPECT_EQ(session.scroll_region(), "0 24\n");
+
+  std::ofstream(work.path() / "resume");
+  ASSERT_TRUE(wait_until([&] { return session.has("status"); }));
+  EXPECT_EQ(session.file("status"), "0\n");
+  EXPECT_EQ(session.file("after"), session.file("before"));
+  EXPECT_EQ(session.scroll_region(), "0 24\n");
+  EXPECT_NE(session.screen().find("Reading : 100% - 2000"), std::string::npos) << session.screen();
+  EXPECT_EQ(read_file(report_path()), listing);
 }
 
 // The scroll region is given back for the size the window has at the end,
@@ -465,8 +589,16 @@ INSTANTIATE_TEST_SUITE_P(
         // process by default.
         SignalEnd{"Abort", {SIGABRT}, 128 + SIGABRT, nullptr},
         SignalEnd{"UserSignal", {SIGUSR1}, 128 + SIGUSR1, nullptr},
+        SignalEnd{"SecondUserSignal", {SIGUSR2}, 128 + SIGUSR2, nullptr},
         SignalEnd{"Alarm", {SIGALRM}, 128 + SIGALRM, nullptr},
-        SignalEnd{"CpuLimit", {SIGXCPU}, 128 + SIGXCPU, nullptr}),
+        SignalEnd{"VirtualAlarm", {SIGVTALRM}, 128 + SIGVTALRM, nullptr},
+        SignalEnd{"ProfilingAlarm", {SIGPROF}, 128 + SIGPROF, nullptr},
+        SignalEnd{"CpuLimit", {SIGXCPU}, 128 + SIGXCPU, nullptr},
+        SignalEnd{"BadSystemCall", {SIGSYS}, 128 + SIGSYS, nullptr},
+        SignalEnd{"Trap", {SIGTRAP}, 128 + SIGTRAP, nullptr},
+        SignalEnd{"PowerFailure", {SIGPWR}, 128 + SIGPWR, nullptr},
+        SignalEnd{"InputOutputPossible", {SIGIO}, 128 + SIGIO, nullptr},
+        SignalEnd{"CoprocessorStackFault", {SIGSTKFLT}, 128 + SIGSTKFLT, nullptr}),
     [](const testing::TestParamInfo<SignalEnd>& info) { return std::string(info.param.name); });
 
 // A signal that ends or stops a run in the middle of its conversion on a

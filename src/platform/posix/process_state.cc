@@ -17,9 +17,18 @@
 namespace quillmar::posix {
 namespace {
 
-// What the handlers below touch. Every handler uses only calls that are safe
+// What the handlers below touch. The handlers use only calls that are safe
 // in a signal handler (write, poll, tcsetattr, sigaction, sigprocmask,
-// alarm, raise, _exit) and these plain or lock-free atomic values.
+// alarm, raise, _exit) and these plain or lock-free atomic values, but for
+// one step: a fault's handler runs the program's closing (`fault_closing`),
+// which writes out the listing's buffer, sends the console text still
+// gathered and closes the files through the program's own code. That code
+// is not safe there: it may allocate, or wait for a lock that the fault
+// interrupted while it was held. It runs all the same, since without it the
+// blocks converted before the fault would be lost; and so that a closing
+// stuck on such a lock (or in a write that never ends) cannot keep the run
+// from ending, an alarm bounds it (`fault_closing_seconds`), after which the
+// fault's end goes on without it.
 
 // The termination signal caught and not yet acted on, or 0.
 std::atomic<unsigned> pending_termination{0};
@@ -39,8 +48,9 @@ constexpr std::size_t fault_stack_size = 256 * 1024;
 alignas(16) std::array<char, fault_stack_size> fault_stack;
 stack_t found_stack{};
 
-// A closing that does not end in this time (it may wait for a lock that
-// the fault left held) is given up, and the fault's end goes on.
+// How long a fault's closing may take before it is given up: ample for
+// writing out one buffer and closing two files, short enough that a run
+// ended by a fault does not seem to hang.
 constexpr unsigned fault_closing_seconds = 2;
 
 struct HostFault {
@@ -118,6 +128,18 @@ void note_termination(int signal) {
   pending_termination.store(static_cast<unsigned>(signal), std::memory_order_relaxed);
 }
 
+// Raises `signal` let through for the moment; a stop signal stops the
+// process here until it is continued.
+void raise_let_through(int signal) {
+  sigset_t set{};
+  sigset_t previous{};
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, &previous);
+  ::raise(signal);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
 void on_stop(int) {
   const int saved_errno = errno;
   send_screen_give_back();
@@ -125,21 +147,23 @@ void on_stop(int) {
   struct sigaction handler {};
   sigaction(SIGTSTP, nullptr, &handler);
   install(SIGTSTP, SIG_DFL, 0);
-  sigset_t set{};
-  sigset_t previous{};
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, &previous);
-  ::raise(SIGTSTP);  // the process stops here until it is continued
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  raise_let_through(SIGTSTP);
   sigaction(SIGTSTP, &handler, nullptr);
   set_up_terminal_again();
   errno = saved_errno;
 }
 
+// Continued outside the foreground, a run that draws on the terminal stops
+// again at once, as a full-screen program does, by the signal that stops a
+// job writing to its terminal from the background (left as the run found
+// it), until it is continued in the foreground; a run whose output goes
+// elsewhere goes on.
 void on_continue(int) {
   const int saved_errno = errno;
-  if (taken_over && fault_signal == 0) set_up_terminal_again();
+  if (taken_over && fault_signal == 0) {
+    if (drawn_outside_the_foreground()) raise_let_through(SIGTTOU);
+    set_up_terminal_again();
+  }
   set_ups_asked.fetch_add(1, std::memory_order_relaxed);
   errno = saved_errno;
 }

@@ -21,10 +21,11 @@ namespace quillmar::posix {
 //   full disk);
 // - SIGTERM and SIGHUP are only noted (`termination_signal`); the platform
 //   acts on them at its next call;
-// - SIGTSTP gives the terminal back before the process stops; SIGCONT sets
-//   it up again; SIGWINCH (a resize, which gives the terminal its whole
-//   screen as scroll region) has the screen set it up again at its next
-//   refresh;
+// - SIGTSTP (the terminal's stop key among them) gives the terminal back
+//   before the process stops; SIGCONT sets it up again, or, for a run that
+//   draws on the terminal continued outside its foreground, stops it again
+//   until it is brought back (terminal_modes.h); SIGWINCH (a resize, which gives the terminal its
+//   whole screen as scroll region) has the screen set it up again at its next refresh;
 // - SIGSEGV and SIGBUS (on an alternate stack, so that a stack overflow can
 //   be reported), SIGFPE and SIGILL end the run with a low-level-fault
 //   report and exit status 255;

@@ -47,8 +47,13 @@ int open_run_terminal() {
   return -1;
 }
 
+// The keys that interrupt and quit are plain keys to the run (the key wait
+// takes them as any other); the key that stops a job still stops it, as
+// the terminal had it.
 termios settings_for_the_run(termios settings) {
-  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  settings.c_cc[VINTR] = _POSIX_VDISABLE;
+  settings.c_cc[VQUIT] = _POSIX_VDISABLE;
   settings.c_iflag &= ~static_cast<tcflag_t>(BRKINT);
   settings.c_iflag |= IGNBRK;
   settings.c_cc[VMIN] = 1;
@@ -88,6 +93,10 @@ void take_over_terminal() {
 void set_up_terminal_again() {
   if (!taken_over || !may_change(terminal)) return;
   if (set_settings(terminal, run_settings) == 0) settings_changed = 1;
+}
+
+bool drawn_outside_the_foreground() {
+  return taken_over && screen_give_back_size != 0 && !may_change(terminal);
 }
 
 // Also from the background, where the change would stop the process unless

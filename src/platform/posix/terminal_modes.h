@@ -20,10 +20,10 @@ namespace quillmar::posix {
 int run_terminal();
 
 // Saves the settings found on the run's terminal and sets the run's: no
-// echo, no line editing, no keys turned into signals, a break ignored,
-// reads that return each key as it comes; output processing stays as it
-// was. From the background, where the change would stop the process, the
-// settings wait for `set_up_terminal_again`.
+// echo, no line editing, no key that interrupts or quits (the job's stop
+// key stays as it was), a break ignored, reads that return each key as it
+// comes; output processing stays as it was. From the background, where the change would stop the
+// process, the settings wait for `set_up_terminal_again`.
 void take_over_terminal();
 
 // Sends the bytes that give the screen back (the screen keeps them up to
@@ -51,6 +51,11 @@ void make_room_for_give_back(int fd);
 // Sets the run's settings again while the take-over lasts (after a stop,
 // when a shell has put its own back). Safe in a signal handler.
 void set_up_terminal_again();
+
+// The run draws on the terminal, and it is not in the terminal's
+// foreground (a shell's `bg` continued it there): drawing now would mix its
+// screen into the shell's. Safe in a signal handler.
+bool drawn_outside_the_foreground();
 
 // What gives the terminal's screen back as the run found it (the whole
 // screen as scroll region, the cursor shown), for the ends that cannot go
