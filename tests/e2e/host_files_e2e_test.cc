@@ -540,8 +540,8 @@ struct HostErrorCase {
 class HostErrorOfTheListingsCreate : public HostFiles,
                                      public testing::WithParamInterface<HostErrorCase> {};
 
-// What the README's device table promises for a host error on the open that
-// creates the listing.
+// What the device table of docs/failures.md promises for a host error on
+// the open that creates the listing.
 TEST_P(HostErrorOfTheListingsCreate, EndsWithItsReport) {
   write_file(list_path(), list(1));
   const ShellResult result = run_with_shim(

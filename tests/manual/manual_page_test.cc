@@ -3,7 +3,9 @@
 // reports, so that a change to either shows here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -160,24 +162,29 @@ TEST(ManualPage, LowLevelFaultsAreNamedWithTheirReports) {
   }
 }
 
-// The README's table of exit statuses, as its source lines.
-std::vector<std::string> readme_exit_status_table() {
+// The table of exit statuses under `heading` in a Markdown document, as its
+// source lines.
+std::vector<std::string> exit_status_table(const char* document, std::string_view heading) {
   std::vector<std::string> table;
   bool inside = false;
-  for (const std::string& line : lines_of(file_text(QUILLMAR_README))) {
-    if (line.starts_with("#")) inside = line == "### Exit status";
+  for (const std::string& line : lines_of(file_text(document))) {
+    if (line.starts_with("#")) inside = line == heading;
     if (inside && line.starts_with("|")) table.push_back(line);
   }
-  EXPECT_FALSE(table.empty()) << "no exit status table in the README";
+  EXPECT_FALSE(table.empty()) << "no exit status table in " << document;
   return table;
 }
 
-// The page tells the ends the README's table tells: each signal it names and
-// each message it quotes.
-TEST(ManualPage, ExitStatusTellsWhatTheReadmeTableTells) {
+// The page tells the ends that the exit status tables of the README and of
+// the failures in detail tell: each signal they name and each message they
+// quote.
+TEST(ManualPage, ExitStatusTellsWhatTheDocumentsTablesTell) {
   std::string page;
   for (const std::string& line : section("EXIT STATUS")) page += line + " ";
-  for (const std::string& row : readme_exit_status_table()) {
+  std::vector<std::string> rows = exit_status_table(QUILLMAR_README, "## Exit status");
+  std::ranges::copy(exit_status_table(QUILLMAR_FAILURES_DOCUMENT, "## Exit status"),
+                    std::back_inserter(rows));
+  for (const std::string& row : rows) {
     for (std::size_t at = row.find("SIG"); at != std::string::npos; at = row.find("SIG", at)) {
       const std::size_t end = row.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", at);
       const std::string signal = row.substr(at, end - at);

@@ -71,9 +71,9 @@ TEST(ErrnoToDos, HostErrorsBecomeTheDosConditions) {
   }
 }
 
-// The README's table of device failures: each host error it names ends the
-// run with that report, whatever the operation.
-TEST(ErrnoToDos, DeviceFailuresOfTheReadme) {
+// The table of device failures in docs/failures.md: each host error it
+// names ends the run with that report, whatever the operation.
+TEST(ErrnoToDos, DeviceFailuresAsDocumented) {
   struct Row {
     int host_error;
     std::uint8_t report;
@@ -107,10 +107,10 @@ TEST(ErrnoToDos, DeviceFailuresOfTheReadme) {
   }
 }
 
-// The README's other host errors, before the program's own rules: no room
-// for an entry, no memory, a link loop, a sharing or lock violation, a
-// refused position, a plain refusal.
-TEST(ErrnoToDos, OtherHostErrorsOfTheReadme) {
+// The other host errors of docs/failures.md, before the program's own
+// rules: no room for an entry, no memory, a link loop, a sharing or lock
+// violation, a refused position, a plain refusal.
+TEST(ErrnoToDos, OtherHostErrorsAsDocumented) {
   EXPECT_EQ(errno_to_dos(ENOSPC, HostCall::create), DosError::cannot_make_entry);
   EXPECT_EQ(errno_to_dos(EDQUOT, HostCall::create), DosError::cannot_make_entry);
   EXPECT_EQ(errno_to_dos(ENOMEM, HostCall::open), DosError::insufficient_memory);
