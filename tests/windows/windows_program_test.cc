@@ -1,11 +1,16 @@
 // Runs of quillmar.exe that only the Windows tests can make: on a disk that
 // fills up, and with command lines as cmd passes them on, typed.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/records.h"
+#include "platform/dos_name.h"
+#include "platform/windows/wide_text.h"
 #include "windows/child_process.h"
 #include "windows/small_disk.h"
 #include "windows/windows_directory.h"
@@ -36,6 +41,14 @@ Finished run_typed(const std::wstring& tail, const std::filesystem::path& workin
   return finished;
 }
 
+std::vector<std::wstring> entries_of(const std::filesystem::path& directory) {
+  std::vector<std::wstring> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().wstring());
+  }
+  return names;
+}
+
 // The board's directory as typed, in every way cmd users write one with a
 // space: between the quotes cmd's completion puts around it, with the
 // backslash before the closing one, with quotes around one part or around
@@ -51,6 +64,42 @@ TEST(TypedCommandLine, ReachesTheBoardHoweverItIsQuoted) {
     const Finished run = run_typed(tail, working.path());
     EXPECT_EQ(run.status, 0u) << run.output;
     EXPECT_EQ(working.read_file("USERLIST.TXT"), block(" 1 ", "ANN", "S", "C", "Z")) << run.output;
+  }
+}
+
+// Windows takes a device's name (CON) only for the last part of a path: a
+// directory of that name in the middle is reached like any other.
+TEST(TypedCommandLine, DirectoryNamedLikeADeviceIsReached) {
+  WindowsDirectory root;
+  // Made and removed by the form of the names that knows no devices.
+  const std::wstring device = L"\\\\?\\" + root.path().wstring() + L"\\con";
+  ASSERT_TRUE(::CreateDirectoryW(device.c_str(), nullptr));
+  ASSERT_TRUE(::CreateDirectoryW((device + L"\\BBS").c_str(), nullptr));
+  const std::wstring list = device + L"\\BBS\\USER.LST";
+  std::ofstream(std::filesystem::path(list), std::ios::binary) << record("ANN", "S", "C", "Z");
+  WindowsDirectory working;
+  const Finished run = run_typed(L" " + root.path().wstring() + L"\\con\\BBS\\", working.path());
+  EXPECT_EQ(run.status, 0u) << run.output;
+  EXPECT_EQ(working.read_file("USERLIST.TXT"), block(" 1 ", "ANN", "S", "C", "Z")) << run.output;
+  ::DeleteFileW(list.c_str());
+  ::RemoveDirectoryW((device + L"\\BBS").c_str());
+  ::RemoveDirectoryW(device.c_str());
+}
+
+// A trailing space stays in the prefix, inside the quotes or after them:
+// " USER.LST" is created, found again under that name, and removed.
+TEST(TypedCommandLine, TrailingSpaceNamesAFileThatIsRemovedAgain) {
+  WindowsDirectory board;
+  board.make_file("USER.LST", record("ANN", "S", "C", "Z"));
+  const std::wstring at = board.path().wstring();
+  const std::string prefix = upper_case(windows::cp437_from_wide(at)) + "\\ ";
+  for (const std::wstring& tail : {L" \"" + at + L"\\ \"", L" \"" + at + L"\\\" "}) {
+    WindowsDirectory working;
+    const Finished run = run_typed(tail, working.path());
+    EXPECT_EQ(run.status, 0u) << run.output;
+    EXPECT_EQ(run.output, banner_stream() + prefix + "USER.LST zero bytes\r\n");
+    EXPECT_EQ(entries_of(board.path()), std::vector<std::wstring>{L"USER.LST"});
+    EXPECT_FALSE(working.read_file("USERLIST.TXT"));
   }
 }
 

@@ -62,9 +62,8 @@ Match best_among(const std::vector<ListedEntry>& entries, std::string_view part)
 }
 
 DosResult<Match> match_entry(const std::wstring& directory, std::string_view part) {
-  if (is_device_name(part)) return {DosError::none, {}};
   const std::wstring wide_part = wide_from_cp437(part);
-  const DWORD attributes = ::GetFileAttributesW((directory + wide_part).c_str());
+  const DWORD attributes = ::GetFileAttributesW(literal_path(directory + wide_part).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) return {DosError::none, {wide_part, attributes}};
   if (const DWORD error = ::GetLastError(); !is_absent(error)) {
     return {win32_error_to_dos(error, HostCall::look_up), {}};
@@ -168,6 +167,7 @@ DosResult<HostEntry> place_on_host(std::string_view name, const HandedOutDirecto
 }
 
 DosError look_up(HostEntry& name) {
+  if (is_device_name(name.part)) return DosError::none;
   const auto found = match_entry(name.directory, name.part);
   if (!found.ok()) return found.error;
   name.entry = found.value.entry;
@@ -175,10 +175,16 @@ DosError look_up(HostEntry& name) {
   return DosError::none;
 }
 
+std::wstring literal_path(const std::wstring& path) {
+  if (path.size() < 3 || path[1] != L':' || path[2] != L'\\') return path;
+  return L"\\\\?\\" + path;
+}
+
 DosResult<std::vector<ListedEntry>> list_directory(const std::wstring& directory) {
   WIN32_FIND_DATAW data{};
-  const HANDLE handle = ::FindFirstFileExW((directory + L'*').c_str(), FindExInfoStandard, &data,
-                                           FindExSearchNameMatch, nullptr, 0);
+  const HANDLE handle =
+      ::FindFirstFileExW(literal_path(directory + L'*').c_str(), FindExInfoStandard, &data,
+                         FindExSearchNameMatch, nullptr, 0);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return {};
@@ -197,12 +203,17 @@ DosResult<std::vector<ListedEntry>> list_directory(const std::wstring& directory
 }
 
 std::string known_name(const std::vector<ListedEntry>& entries, const ListedEntry& entry) {
+  const bool spelled = fits_cp437(entry.name);
+  const std::string name = spelled ? cp437_from_wide(entry.name) : std::string();
+  // A name that is a DOS name already is the one the program gave it, when
+  // it made the entry: the file system's short name may be another.
+  if (spelled) {
+    if (const std::string form = dos_form(name); form == upper_case(name)) return form;
+  }
   if (!entry.short_name.empty() && fits_cp437(entry.short_name)) {
     return upper_case(cp437_from_wide(entry.short_name));
   }
-  if (!fits_cp437(entry.name)) return {};
-  const std::string name = cp437_from_wide(entry.name);
-  if (const std::string form = dos_form(name); form == upper_case(name)) return form;
+  if (!spelled) return {};
   for (const std::string& form : {dos_form(name), fallback_form(name)}) {
     const Match reached = best_among(entries, form);
     if (reached.entry == entry.name) return form;

@@ -7,7 +7,9 @@
 // directory's entries, the one that answers best by the rules shared with
 // every platform (name_match.h), so that a volume without short names still
 // reaches every entry under a DOS name. Device names (CON, NUL, AUX, ...)
-// name nothing: they are never opened as files.
+// name nothing as a name's last part: they are never opened as files. As
+// Windows has it, a directory so named in the middle of a path is one like
+// any other. Every host call takes its path as it stands (`literal_path`).
 //
 // The current directory handed out for a drive leads back to the very
 // directories it was written from: a name rooted on that drive starts, for
@@ -59,8 +61,15 @@ using HandedOutDirectories = std::array<std::optional<HandedOutDirectory>, 26>;
 // `path_not_found`.
 DosResult<HostEntry> place_on_host(std::string_view name, const HandedOutDirectories& handed_out);
 
-// Looks up the last part of a placed name, filling `entry` and `attributes`.
+// Looks up the last part of a placed name, filling `entry` and `attributes`;
+// a device name finds nothing.
 DosError look_up(HostEntry& name);
+
+// A host path ("X:\DIR\NAME") in the form Windows takes part by part as it
+// stands: no part is a device, and no trailing dot or space is dropped. So a
+// name reaches the very entry it made, and a directory named like a device
+// is reached in the middle of a path.
+std::wstring literal_path(const std::wstring& path);
 
 // True for a part that names a device rather than a file, whatever its
 // extension.
@@ -76,8 +85,9 @@ struct ListedEntry {
 // The entries of a directory, without "." and "..".
 DosResult<std::vector<ListedEntry>> list_directory(const std::wstring& directory);
 
-// The DOS name of `entry` among `entries`: its file-system short name, else
-// its name when that is a short name already, else the shared DOS form or
+// The DOS name of `entry` among `entries`: its name when that is a short
+// name already (" USER.LST" too, which the file system gives a short name of
+// its own), else its file-system short name, else the shared DOS form or
 // fallback form that reaches it; "" when none does.
 std::string known_name(const std::vector<ListedEntry>& entries, const ListedEntry& entry);
 

@@ -50,8 +50,9 @@ bool identify(HANDLE handle, windows::FileIdentity& identity, std::uint64_t& len
 DosResult<Handle> WindowsDos::open_host_file(std::string_view name, const std::wstring& path,
                                              unsigned long access, unsigned long disposition) {
   const HostCall call = disposition == CREATE_ALWAYS ? HostCall::create : HostCall::open;
-  windows::OwnedHandle handle(::CreateFileW(path.c_str(), access, shared_with_others, nullptr,
-                                            disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+  windows::OwnedHandle handle(::CreateFileW(windows::literal_path(path).c_str(), access,
+                                            shared_with_others, nullptr, disposition,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle.valid()) return fail<Handle>(windows::win32_error_to_dos(::GetLastError(), call));
   windows::OpenFile file;
   file.positioned = ::GetFileType(handle.get()) == FILE_TYPE_DISK;
@@ -184,7 +185,7 @@ DosError WindowsDos::remove(std::string_view name) {
   const std::wstring path = host.value.path();
   if (measured_.concern(name, path)) {
     const windows::OwnedHandle now(
-        ::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+        ::CreateFileW(windows::literal_path(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!now.valid()) {
@@ -204,7 +205,7 @@ DosError WindowsDos::remove(std::string_view name) {
     }
     return DosError::none;
   }
-  if (!::DeleteFileW(path.c_str())) {
+  if (!::DeleteFileW(windows::literal_path(path).c_str())) {
     return refuse(windows::win32_error_to_dos(::GetLastError(), HostCall::remove));
   }
   return DosError::none;
