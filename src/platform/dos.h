@@ -114,6 +114,15 @@ struct ReadResult {
   std::size_t count = 0;
 };
 
+// The host's own account of a call it refused or cut short: the host's
+// path of the file the call concerned (the host file its name led to, or
+// as far as the name led on the host) and the host's reason in its own
+// words (its error text or system message). Both empty when there is none.
+struct HostAccount {
+  Bytes path;
+  Bytes reason;
+};
+
 // The text screen of console mode: rows and columns counted from 1.
 struct ScreenInfo {
   int rows = 25;
@@ -188,6 +197,14 @@ class Dos {
   virtual bool same_file(Handle a, Handle b) = 0;
   // The extended error of the last failed call (DOS 3 and later).
   virtual DosError extended_error() = 0;
+  // The host's account of the last call that was refused, or of a write
+  // that came back short (a full disk), whichever came last; kept until the
+  // next. For the operator who reads the run's log: the program's own
+  // logic goes by the DOS codes alone.
+  virtual HostAccount host_account() = 0;
+  // The host's path of the file open under `handle` (as the host names it
+  // now); "" when no file is open there.
+  virtual Bytes host_path(Handle handle) = 0;
 
   // 0 for A:, 2 for C:.
   virtual int current_drive() = 0;
@@ -237,6 +254,17 @@ class Dos {
   // and one key is read without echo (Ctrl-C counts as a key).
   virtual void pause() = 0;
   virtual void flush_keyboard_and_read_key() = 0;
+
+  // --- Standard error ---
+
+  // Whether standard error leads elsewhere than the console the run shows
+  // its text on: a file, a pipe, another terminal, or a terminal while
+  // standard output is redirected. There the operator sees no report, so
+  // a line for the log is worth writing.
+  virtual bool standard_error_apart() = 0;
+  // One line to standard error, ended as the host ends lines. A failed
+  // write is ignored.
+  virtual void standard_error_line(std::string_view text) = 0;
 
   // --- Process state ---
 

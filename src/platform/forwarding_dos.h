@@ -47,6 +47,8 @@ class ForwardingDos : public Dos {
   DosError remove(std::string_view name) override { return target_.remove(name); }
   bool same_file(Handle a, Handle b) override { return target_.same_file(a, b); }
   DosError extended_error() override { return target_.extended_error(); }
+  HostAccount host_account() override { return target_.host_account(); }
+  Bytes host_path(Handle handle) override { return target_.host_path(handle); }
   int current_drive() override { return target_.current_drive(); }
   DosResult<Bytes> current_directory(int drive) override {
     return target_.current_directory(drive);
@@ -67,6 +69,9 @@ class ForwardingDos : public Dos {
   void console_flush() override { target_.console_flush(); }
   void pause() override { target_.pause(); }
   void flush_keyboard_and_read_key() override { target_.flush_keyboard_and_read_key(); }
+
+  bool standard_error_apart() override { return target_.standard_error_apart(); }
+  void standard_error_line(std::string_view text) override { target_.standard_error_line(text); }
 
   void take_over_state() override { target_.take_over_state(); }
   void give_back_state() override { target_.give_back_state(); }

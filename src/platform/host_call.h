@@ -3,6 +3,7 @@
 // was asked.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace quillmar {
@@ -18,5 +19,11 @@ enum class HostCall : std::uint8_t {
   seek,
   close
 };
+
+// Every kind, for a question asked of each: whether some call answers a host
+// error with a given DOS code.
+inline constexpr std::array<HostCall, 9> every_host_call{
+    HostCall::look_up, HostCall::list,  HostCall::open, HostCall::create, HostCall::remove,
+    HostCall::read,    HostCall::write, HostCall::seek, HostCall::close};
 
 }  // namespace quillmar

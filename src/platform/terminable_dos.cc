@@ -143,6 +143,11 @@ void TerminableDos::flush_keyboard_and_read_key() {
   ForwardingDos::flush_keyboard_and_read_key();
 }
 
+void TerminableDos::standard_error_line(std::string_view text) {
+  act_on_termination();
+  ForwardingDos::standard_error_line(text);
+}
+
 // A request that comes while the state is given back still ends the
 // process by it: the run is over, but the parent is told how it ended.
 void TerminableDos::give_back_state() {

@@ -48,6 +48,7 @@ class TerminableDos final : public ForwardingDos {
   void console_flush() override;
   void pause() override;
   void flush_keyboard_and_read_key() override;
+  void standard_error_line(std::string_view text) override;
 
   void give_back_state() override;
 

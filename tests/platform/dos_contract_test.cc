@@ -293,6 +293,35 @@ TEST_P(DosContract, FilesGetHandlesFromFiveAndUnknownHandlesAreRefused) {
   EXPECT_EQ(open("A.BIN", Access::read_only), 5);
 }
 
+// The host's account of a refusal names the file the call concerned, also
+// where the name leads nowhere on the host, with a reason; a later call
+// that succeeds keeps it.
+TEST_P(DosContract, RefusalLeavesTheHostsAccountOfIt) {
+  world_->make_file("DATA.BIN", "x");
+  world_->make_directory("SUB");
+  struct Case {
+    const char* relative;
+    const char* named;
+  };
+  for (const Case& c :
+       {Case{"NONE.BIN", "NONE.BIN"}, Case{"NODIR\\DATA.BIN", "NODIR"}, Case{"SUB", "SUB"}}) {
+    ASSERT_FALSE(dos().open(name(c.relative), Access::read_write).ok()) << c.relative;
+    const HostAccount account = dos().host_account();
+    EXPECT_NE(account.path.find(c.named), std::string::npos) << c.relative << ": " << account.path;
+    EXPECT_FALSE(account.reason.empty()) << c.relative;
+    static_cast<void>(dos().close(open("DATA.BIN", Access::read_only)));
+    EXPECT_EQ(dos().host_account().path, account.path) << c.relative;
+  }
+}
+
+TEST_P(DosContract, HostPathNamesTheFileOpenUnderAHandle) {
+  world_->make_file("DATA.BIN", "x");
+  const Handle h = open("DATA.BIN", Access::read_only);
+  EXPECT_TRUE(dos().host_path(h).ends_with("DATA.BIN")) << dos().host_path(h);
+  ASSERT_EQ(dos().close(h), DosError::none);
+  EXPECT_EQ(dos().host_path(h), "");
+}
+
 // Which drives there are is the host's (POSIX: C: alone); A: is on none of
 // the hosts the tests run on, and there is no drive past Z:.
 TEST_P(DosContract, CurrentDirectoryOnlyOfAnExistingDrive) {

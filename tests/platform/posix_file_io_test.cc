@@ -51,6 +51,33 @@ TEST(PosixFileIo, LargestFileAllowedGivesAShortWrite) {
               ::testing::ExitedWithCode(0), "");
 }
 
+// The account gives the host's own path, as far as the name led, and the
+// host's error text: what the failed call found, or what the program's own
+// refusal stands for.
+TEST(PosixFileIo, RefusalIsAccountedInTheHostsWords) {
+  TemporaryDirectory directory;
+  directory.make_file("plain", "x");
+  directory.make_directory("sub");
+  PosixDos dos({}, "");
+  struct Case {
+    std::string name;
+    std::string path;
+    std::string reason;
+  };
+  for (const Case& c : {Case{directory.dos("NODIR\\USER.LST"), directory.host("NODIR/USER.LST"),
+                             "No such file or directory"},
+                        Case{directory.dos("SUB"), directory.host("sub"), "Is a directory"}}) {
+    ASSERT_FALSE(dos.open(c.name, Access::read_write).ok()) << c.name;
+    EXPECT_EQ(dos.host_account().path, c.path) << c.name;
+    EXPECT_EQ(dos.host_account().reason, c.reason) << c.name;
+  }
+  const auto full = dos.open("C:\\DEV\\FULL", Access::write_only);
+  ASSERT_TRUE(full.ok());
+  ASSERT_EQ(dos.write(full.value, std::string(512, 'x')).value, 0u);
+  EXPECT_EQ(dos.host_account().path, "/dev/full");
+  EXPECT_EQ(dos.host_account().reason, "No space left on device");
+}
+
 TEST(PosixFileIo, DeviceInfoTellsDevicesFromFiles) {
   TemporaryDirectory directory;
   directory.make_file("plain", "x");

@@ -48,34 +48,38 @@ TEST_P(TerminableCall, ActsAtEveryCallButAWriteACloseAndTheQuestions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, TerminableCall,
-    testing::Values(CallCase{"Open", [](Dos& d) { d.open("C:\\F", Access::read_only); }, true},
-                    CallCase{"Create", [](Dos& d) { d.create("C:\\G"); }, true},
-                    CallCase{"ReadAt",
-                             [](Dos& d) {
-                               char b[2];
-                               d.read_at(5, 0, b);
-                             },
-                             true},
-                    CallCase{"FileLength", [](Dos& d) { d.file_length(5); }, true},
-                    CallCase{"FindFirst", [](Dos& d) { d.find_first("C:\\*.*", 0); }, true},
-                    CallCase{"Remove", [](Dos& d) { d.remove("C:\\F"); }, true},
-                    CallCase{"CurrentDirectory", [](Dos& d) { d.current_directory(0); }, true},
-                    CallCase{"StreamOutput", [](Dos& d) { d.stream_output("x"); }, true},
-                    CallCase{"DirectOutput", [](Dos& d) { d.direct_console_output('x'); }, true},
-                    CallCase{"DirectText", [](Dos& d) { d.direct_console_text("xy"); }, true},
-                    CallCase{"ScreenPut", [](Dos& d) { d.screen_put(1, 1, 'x'); }, true},
-                    CallCase{"ScreenWrite", [](Dos& d) { d.screen_write(1, 1, "xy"); }, true},
-                    CallCase{"ConsoleFlush", [](Dos& d) { d.console_flush(); }, true},
-                    CallCase{"Pause", [](Dos& d) { d.pause(); }, true},
-                    CallCase{"KeyRead", [](Dos& d) { d.flush_keyboard_and_read_key(); }, true},
-                    CallCase{"GiveBack", [](Dos& d) { d.give_back_state(); }, true},
-                    CallCase{"Write", [](Dos& d) { d.write(5, std::span<const char>("x", 1)); },
-                             false},
-                    CallCase{"Close", [](Dos& d) { d.close(5); }, false},
-                    CallCase{"Version", [](Dos& d) { d.version(); }, false},
-                    CallCase{"DeviceInfo", [](Dos& d) { d.device_info(standard_output); }, false},
-                    CallCase{"ScreenInfo", [](Dos& d) { d.screen_info(); }, false},
-                    CallCase{"ExtendedError", [](Dos& d) { d.extended_error(); }, false}),
+    testing::Values(
+        CallCase{"Open", [](Dos& d) { d.open("C:\\F", Access::read_only); }, true},
+        CallCase{"Create", [](Dos& d) { d.create("C:\\G"); }, true},
+        CallCase{"ReadAt",
+                 [](Dos& d) {
+                   char b[2];
+                   d.read_at(5, 0, b);
+                 },
+                 true},
+        CallCase{"FileLength", [](Dos& d) { d.file_length(5); }, true},
+        CallCase{"FindFirst", [](Dos& d) { d.find_first("C:\\*.*", 0); }, true},
+        CallCase{"Remove", [](Dos& d) { d.remove("C:\\F"); }, true},
+        CallCase{"CurrentDirectory", [](Dos& d) { d.current_directory(0); }, true},
+        CallCase{"StreamOutput", [](Dos& d) { d.stream_output("x"); }, true},
+        CallCase{"DirectOutput", [](Dos& d) { d.direct_console_output('x'); }, true},
+        CallCase{"DirectText", [](Dos& d) { d.direct_console_text("xy"); }, true},
+        CallCase{"ScreenPut", [](Dos& d) { d.screen_put(1, 1, 'x'); }, true},
+        CallCase{"ScreenWrite", [](Dos& d) { d.screen_write(1, 1, "xy"); }, true},
+        CallCase{"ConsoleFlush", [](Dos& d) { d.console_flush(); }, true},
+        CallCase{"Pause", [](Dos& d) { d.pause(); }, true},
+        CallCase{"KeyRead", [](Dos& d) { d.flush_keyboard_and_read_key(); }, true},
+        CallCase{"GiveBack", [](Dos& d) { d.give_back_state(); }, true},
+        CallCase{"StandardErrorLine", [](Dos& d) { d.standard_error_line("x"); }, true},
+        CallCase{"Write", [](Dos& d) { d.write(5, std::span<const char>("x", 1)); }, false},
+        CallCase{"Close", [](Dos& d) { d.close(5); }, false},
+        CallCase{"Version", [](Dos& d) { d.version(); }, false},
+        CallCase{"DeviceInfo", [](Dos& d) { d.device_info(standard_output); }, false},
+        CallCase{"ScreenInfo", [](Dos& d) { d.screen_info(); }, false},
+        CallCase{"ExtendedError", [](Dos& d) { d.extended_error(); }, false},
+        CallCase{"HostAccount", [](Dos& d) { d.host_account(); }, false},
+        CallCase{"HostPath", [](Dos& d) { d.host_path(5); }, false},
+        CallCase{"StandardErrorApart", [](Dos& d) { d.standard_error_apart(); }, false}),
     [](const testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
 
 TEST(TerminableDos, TheHooksOwnCallsPassStraightOn) {

@@ -87,7 +87,7 @@ DosResult<Handle> FakeDos::open(std::string_view name, Access access) {
   }
   log_.push_back(std::move(line));
   opened_.emplace_back(name);
-  return {DosError::none, open_channel(place.entry->file, access, place)};
+  return {DosError::none, open_channel(place.entry->file, access, place, name)};
 }
 
 DosResult<Handle> FakeDos::create(std::string_view name) {
@@ -110,7 +110,7 @@ DosResult<Handle> FakeDos::create(std::string_view name) {
   }
   log_.push_back(std::move(line));
   created_.emplace_back(name);
-  return {DosError::none, open_channel(std::move(file), Access::read_write, place)};
+  return {DosError::none, open_channel(std::move(file), Access::read_write, place, name)};
 }
 
 DosError FakeDos::close(Handle handle) {
@@ -152,6 +152,7 @@ DosResult<std::size_t> FakeDos::write(Handle handle, std::span<const char> bytes
   }
   const std::size_t count =
       std::min(bytes.size(), faults_.short_write_count().value_or(bytes.size()));
+  if (count < bytes.size()) account_ = {log_.back(), "disk full"};
   if (content.size() < open->position + count) content.resize(open->position + count, '\0');
   std::copy_n(bytes.begin(), count, content.begin() + static_cast<std::ptrdiff_t>(open->position));
   open->position += static_cast<std::uint32_t>(count);
@@ -323,6 +324,17 @@ void FakeDos::flush_keyboard_and_read_key() {
   note(Event::Kind::key_wait);
 }
 
+Bytes FakeDos::host_path(Handle handle) {
+  const Channel* open = channel(handle);
+  return open == nullptr ? Bytes{} : open->given_name;
+}
+
+void FakeDos::standard_error_line(std::string_view text) {
+  standard_error_ += text;
+  standard_error_ += '\n';
+  note(Event::Kind::standard_error_line);
+}
+
 void FakeDos::take_over_state() {
   ++take_overs_;
   state_taken_ = true;
@@ -348,14 +360,15 @@ FakeDos::Channel* FakeDos::channel(Handle handle) {
 }
 
 Handle FakeDos::open_channel(std::shared_ptr<FakeFile> file, Access access,
-                             const FakeLocation& place) {
+                             const FakeLocation& place, std::string_view given_name) {
   const Handle handle = *free_handle();
-  channels_.emplace(
-      handle, Channel{std::move(file), access, 0, place.directory, upper_case(place.last_part)});
+  channels_.emplace(handle, Channel{std::move(file), access, 0, place.directory,
+                                    upper_case(place.last_part), Bytes(given_name)});
   return handle;
 }
 
 DosError FakeDos::refuse(std::string line, InjectedFailure failure, std::string_view stage) {
+  account_ = {line, dos_error_name(failure.extended)};
   log_.push_back(std::move(line) + " -> " + Bytes(stage) + dos_error_name(failure.error));
   extended_error_ = failure.extended;
   return failure.error;

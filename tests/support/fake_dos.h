@@ -27,6 +27,10 @@
 // - extended_error() keeps the extended error of the last failed call; a
 //   call that succeeds does not clear it. It is `none` before any failure.
 // - A close that fails still gives the handle up, as DOS does.
+// - The host's account of a refusal names the call as log() does ("open
+//   C:\X rw") and gives the extended error's name as its reason; a short
+//   write's reason is "disk full". host_path() of a handle is the name the
+//   file was opened or created under.
 // - Direct console output reaches the screen too when standard output is
 //   the console, as a teletype writes it: at the cursor, moving it, a line
 //   feed scrolling the whole screen at its last row.
@@ -63,7 +67,14 @@ class FakeDos final : public Dos {
   // file calls: `stdout_size` bytes of stdout_bytes() and `log_size` lines
   // of log() came before it.
   struct Event {
-    enum class Kind { console_flush, pause, key_wait, take_over_state, give_back_state };
+    enum class Kind {
+      console_flush,
+      pause,
+      key_wait,
+      take_over_state,
+      give_back_state,
+      standard_error_line
+    };
     Kind kind;
     std::size_t stdout_size = 0;
     std::size_t log_size = 0;
@@ -185,6 +196,11 @@ class FakeDos final : public Dos {
   const Bytes& keys_read() const { return console_.keys_read(); }
   const Bytes& keys_discarded() const { return console_.keys_discarded(); }
 
+  // Standard error apart from the console or not (by default not).
+  void set_standard_error_apart(bool apart) { standard_error_apart_ = apart; }
+  // The lines written to standard error, each ended by a line feed.
+  const Bytes& standard_error_bytes() const { return standard_error_; }
+
   unsigned take_over_count() const { return take_overs_; }
   unsigned give_back_count() const { return give_backs_; }
   bool state_taken() const { return state_taken_; }
@@ -211,6 +227,8 @@ class FakeDos final : public Dos {
   DosError remove(std::string_view name) override;
   bool same_file(Handle a, Handle b) override;
   DosError extended_error() override;
+  HostAccount host_account() override { return account_; }
+  Bytes host_path(Handle handle) override;
   int current_drive() override { return files_.current_drive(); }
   DosResult<Bytes> current_directory(int drive) override;
 
@@ -225,6 +243,8 @@ class FakeDos final : public Dos {
   void console_flush() override;
   void pause() override;
   void flush_keyboard_and_read_key() override;
+  bool standard_error_apart() override { return standard_error_apart_; }
+  void standard_error_line(std::string_view text) override;
   void take_over_state() override;
   void give_back_state() override;
 
@@ -237,6 +257,8 @@ class FakeDos final : public Dos {
     // Where the file was opened: its directory and its name, upper-cased.
     const FakeDirectory* directory = nullptr;
     Bytes name;
+    // The name as the open or the create was given it.
+    Bytes given_name;
   };
   // The file a name led to when its length was last measured, and that
   // length.
@@ -249,7 +271,8 @@ class FakeDos final : public Dos {
   // The lowest free handle, or nothing when the table is full.
   std::optional<Handle> free_handle() const;
   Channel* channel(Handle handle);
-  Handle open_channel(std::shared_ptr<FakeFile> file, Access access, const FakeLocation& place);
+  Handle open_channel(std::shared_ptr<FakeFile> file, Access access, const FakeLocation& place,
+                      std::string_view given_name);
   // Logs a failed call, keeps its extended error and returns its error.
   // `stage` names the failing part of a call made of two ("seek ").
   DosError refuse(std::string line, InjectedFailure failure, std::string_view stage = {});
@@ -279,6 +302,9 @@ class FakeDos final : public Dos {
   std::size_t search_next_ = 0;
   DosError extended_error_ = DosError::none;
   unsigned extended_error_calls_ = 0;
+  HostAccount account_;
+  bool standard_error_apart_ = false;
+  Bytes standard_error_;
 
   std::vector<std::string> log_;
   std::vector<Bytes> opened_;

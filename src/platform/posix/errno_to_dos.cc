@@ -139,6 +139,53 @@ DosError errno_to_dos(int host_error, HostCall call) {
   }
 }
 
+bool translates_to(int host_error, DosError extended) {
+  for (const HostCall call :
+       {HostCall::look_up, HostCall::list, HostCall::open, HostCall::create, HostCall::remove,
+        HostCall::read, HostCall::write, HostCall::seek, HostCall::close}) {
+    if (errno_to_dos(host_error, call) == extended) return true;
+  }
+  return false;
+}
+
+int typical_host_error(DosError extended) {
+  switch (extended) {
+    case DosError::file_not_found:
+    case DosError::path_not_found:
+    case DosError::no_more_files:
+      return ENOENT;
+    case DosError::too_many_open_files:
+      return EMFILE;
+    case DosError::invalid_handle:
+      return EBADF;
+    case DosError::insufficient_memory:
+      return ENOMEM;
+    case DosError::invalid_function:
+    case DosError::invalid_access_code:
+      return EINVAL;
+    case DosError::invalid_drive:
+      return ENODEV;
+    case DosError::sharing_violation:
+      return ETXTBSY;
+    case DosError::lock_violation:
+      return EAGAIN;
+    case DosError::file_exists:
+      return EEXIST;
+    case DosError::cannot_make_entry:
+      return ENOSPC;
+    case DosError::write_protected:
+      return EROFS;
+    case DosError::drive_not_ready:
+      return ENOMEDIUM;
+    case DosError::unknown_medium:
+      return EMEDIUMTYPE;
+    case DosError::access_denied:
+      return EACCES;
+    default:
+      return EIO;
+  }
+}
+
 bool ends_write_short(int host_error) {
   return host_error == ENOSPC || host_error == EDQUOT || host_error == EFBIG;
 }

@@ -1,9 +1,15 @@
 // The process services of PosixDos.
 #include "platform/posix/posix_dos.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 
+#include "platform/posix/host_account.h"
 #include "platform/posix/host_path.h"
+#include "platform/posix/interrupted.h"
 #include "platform/posix/process_state.h"
 #include "platform/posix/standard_descriptors.h"
 #include "platform/returned_error.h"
@@ -54,14 +60,49 @@ std::uint16_t PosixDos::load_segment() {
 
 DosError PosixDos::extended_error() { return last_error_; }
 
-DosError PosixDos::refuse(DosError extended) {
+DosError PosixDos::refuse(DosError extended, const char* reason) {
+  const int host_error = errno;
   last_error_ = extended;
+  note_account(reason != nullptr ? reason : posix::reason_text(extended, host_error));
   return returned_error(extended);
+}
+
+void PosixDos::note_account(std::string_view reason) {
+  account_ = concern_.account(
+      reason, [&](std::string_view name) { return posix::name_path(name, working_directory_); },
+      [&](Handle handle) { return host_path(handle); });
+}
+
+Bytes PosixDos::host_path(Handle handle) {
+  const posix::OpenFile* file = files_.find(handle);
+  return file == nullptr ? Bytes{} : posix::descriptor_path(file->fd);
+}
+
+// Standard error shows on the console only when both are the same
+// terminal: the terminal the run's console text goes to, drawn on or not.
+bool PosixDos::standard_error_apart() {
+  struct stat output {};
+  struct stat error {};
+  if (::isatty(standard_output_fd) != 1 || ::isatty(standard_error_fd) != 1) return true;
+  if (::fstat(standard_output_fd, &output) != 0 || ::fstat(standard_error_fd, &error) != 0) {
+    return true;
+  }
+  return output.st_rdev != error.st_rdev;
+}
+
+// After what standard output was given, so that one file that takes both
+// gets them in the order they were made.
+void PosixDos::standard_error_line(std::string_view text) {
+  console_flush();
+  std::string line(text);
+  line += '\n';
+  static_cast<void>(posix::write_all(standard_error_fd, line));
 }
 
 int PosixDos::current_drive() { return drive_c; }
 
 DosResult<Bytes> PosixDos::current_directory(int drive) {
+  concern_.host_path(working_directory_.host.empty() ? "." : working_directory_.host);
   if (drive != 0 && drive != drive_c + 1) return fail<Bytes>(DosError::invalid_drive);
   const auto directory = posix::current_directory_of(working_directory_);
   if (!directory.ok()) return fail<Bytes>(directory.error);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/call_concern.h"
 #include "platform/dos.h"
 #include "platform/measured_files.h"
 #include "platform/posix/console_writer.h"
@@ -50,6 +51,8 @@ class PosixDos final : public Dos {
   DosError remove(std::string_view name) override;
   bool same_file(Handle a, Handle b) override;
   DosError extended_error() override;
+  HostAccount host_account() override { return account_; }
+  Bytes host_path(Handle handle) override;
   int current_drive() override;
   DosResult<Bytes> current_directory(int drive) override;
 
@@ -67,6 +70,9 @@ class PosixDos final : public Dos {
   void pause() override;
   void flush_keyboard_and_read_key() override;
 
+  bool standard_error_apart() override;
+  void standard_error_line(std::string_view text) override;
+
   void take_over_state() override;
   void give_back_state() override;
 
@@ -75,12 +81,15 @@ class PosixDos final : public Dos {
   void draw_no_screen() { screen_.draw_nothing(); }
 
  private:
-  // Notes `extended` as the last error and gives what the call returns.
-  DosError refuse(DosError extended);
+  // Notes `extended` as the last error, with the host's account (its reason
+  // `reason`, or the one errno gives), and gives what the call returns.
+  DosError refuse(DosError extended, const char* reason = nullptr);
   template <class T>
-  DosResult<T> fail(DosError extended) {
-    return {refuse(extended), T{}};
+  DosResult<T> fail(DosError extended, const char* reason = nullptr) {
+    return {refuse(extended, reason), T{}};
   }
+  // The host's account of the call under way, with `reason`.
+  void note_account(std::string_view reason);
   // Opens the entry of `host` with `flags`, cutting it to length 0 when
   // `cut` says so, once it is known to be a file the program may have.
   DosResult<Handle> open_entry(const posix::HostName& host, int flags, bool cut);
@@ -98,9 +107,12 @@ class PosixDos final : public Dos {
   std::vector<FoundFile> found_;
   std::size_t next_found_ = 0;
   DosError last_error_ = DosError::none;
+  CallConcern concern_;
+  HostAccount account_;
   bool console_text_chosen_ = false;
   std::optional<bool> output_is_terminal_;
   static constexpr int standard_output_fd = 1;
+  static constexpr int standard_error_fd = 2;
   // Last, so that what they gathered goes out when the object goes.
   posix::ConsoleWriter console_{standard_output_fd};
   posix::TerminalScreen screen_{standard_output_fd};

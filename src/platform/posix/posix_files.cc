@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/posix/errno_to_dos.h"
 #include "platform/posix/file_transfer.h"
@@ -25,10 +26,20 @@ constexpr mode_t ordinary_file_mode = 0666;  // less the umask
 // What is refused before an existing entry is touched: a directory is never
 // a file, a FIFO is never opened (an open would wait for its other end, or
 // wake a process waiting at it), and a read-only file is not written.
-DosError refusal_of(const struct stat& status, bool for_writing) {
-  if (S_ISDIR(status.st_mode) || S_ISFIFO(status.st_mode)) return DosError::access_denied;
-  if (for_writing && posix::is_read_only(status)) return DosError::access_denied;
-  return DosError::none;
+// Null when nothing is refused, else the reason, in the host's words.
+const char* refusal_of(const struct stat& status, bool for_writing) {
+  if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(status.st_mode)) return "a FIFO, which is never opened as a file";
+  if (for_writing && posix::is_read_only(status)) return "read-only: its owner may not write it";
+  return nullptr;
+}
+
+// The same for the object an open gave.
+const char* refusal_of_opened(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(status.st_mode)) return "a FIFO, which is never opened as a file";
+  if (S_ISSOCK(status.st_mode)) return "a socket, which is never opened as a file";
+  return nullptr;
 }
 
 // The host name of an existing entry, for `name`.
@@ -63,15 +74,17 @@ DosResult<Handle> PosixDos::open_entry(const posix::HostName& host, int flags, b
   if (!file.owner.valid()) {
     // A new file is made only where no entry stands: an entry that appeared
     // since the look-up, or a link to nothing, is never written through.
-    if (creating && errno == EEXIST) return fail<Handle>(DosError::access_denied);
+    if (creating && errno == EEXIST) {
+      return fail<Handle>(DosError::access_denied, std::strerror(EEXIST));
+    }
     return fail<Handle>(posix::errno_to_dos(errno, creating ? HostCall::create : HostCall::open));
   }
   const int fd = file.owner.get();
   struct stat status {};
   if (::fstat(fd, &status) != 0) return fail<Handle>(posix::errno_to_dos(errno, HostCall::open));
   // The object opened is what counts, whatever the look-up saw.
-  if (S_ISDIR(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
-    return fail<Handle>(DosError::access_denied);
+  if (const char* refused = refusal_of_opened(status)) {
+    return fail<Handle>(DosError::access_denied, refused);
   }
   if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     return fail<Handle>(posix::errno_to_dos(errno, HostCall::open));
@@ -92,6 +105,7 @@ DosResult<Handle> PosixDos::open_entry(const posix::HostName& host, int flags, b
 }
 
 DosResult<Handle> PosixDos::open(std::string_view name, Access access) {
+  concern_.name(name);
   int flags = 0;
   switch (access) {
     case Access::read_only:
@@ -109,14 +123,14 @@ DosResult<Handle> PosixDos::open(std::string_view name, Access access) {
   if (!files_.has_room()) return fail<Handle>(DosError::too_many_open_files);
   const auto host = existing_entry(name, working_directory_);
   if (!host.ok()) return fail<Handle>(host.error);
-  if (const DosError refused = refusal_of(host.value.status, access != Access::read_only);
-      refused != DosError::none) {
-    return fail<Handle>(refused);
+  if (const char* refused = refusal_of(host.value.status, access != Access::read_only)) {
+    return fail<Handle>(DosError::access_denied, refused);
   }
   return open_entry(host.value, flags, false);
 }
 
 DosResult<Handle> PosixDos::create(std::string_view name) {
+  concern_.name(name);
   if (!files_.has_room()) return fail<Handle>(DosError::too_many_open_files);
   auto host = posix::place_on_host(name, working_directory_);
   if (!host.ok()) return fail<Handle>(host.error);
@@ -127,8 +141,8 @@ DosResult<Handle> PosixDos::create(std::string_view name) {
   // second file of the same DOS name appears beside it; it is cut only once
   // it is known to be a file that may be.
   if (host.value.exists()) {
-    if (const DosError refused = refusal_of(host.value.status, true); refused != DosError::none) {
-      return fail<Handle>(refused);
+    if (const char* refused = refusal_of(host.value.status, true)) {
+      return fail<Handle>(DosError::access_denied, refused);
     }
     return open_entry(host.value, O_RDWR, true);
   }
@@ -138,11 +152,14 @@ DosResult<Handle> PosixDos::create(std::string_view name) {
 }
 
 DosError PosixDos::close(Handle handle) {
+  // The host names the file only while it is open.
+  concern_.host_path(host_path(handle));
   const DosError error = files_.close(handle);
   return error == DosError::none ? error : refuse(error);
 }
 
 DosResult<std::size_t> PosixDos::read(Handle handle, std::span<char> into) {
+  concern_.handle(handle);
   posix::OpenFile* file = files_.find(handle);
   if (file == nullptr) return fail<std::size_t>(DosError::invalid_handle);
   const auto got = posix::read_file(*file, into);
@@ -150,13 +167,22 @@ DosResult<std::size_t> PosixDos::read(Handle handle, std::span<char> into) {
 }
 
 DosResult<std::size_t> PosixDos::write(Handle handle, std::span<const char> bytes) {
+  concern_.handle(handle);
   posix::OpenFile* file = files_.find(handle);
   if (file == nullptr) return fail<std::size_t>(DosError::invalid_handle);
   const auto put = posix::write_file(*file, bytes);
-  return put.ok() ? put : fail<std::size_t>(put.error);
+  if (!put.ok()) return fail<std::size_t>(put.error);
+  if (put.value < bytes.size()) {
+    // A full disk, or the largest file allowed: not an error, but the host
+    // has its reason.
+    const int host_error = errno;
+    note_account(std::strerror(posix::ends_write_short(host_error) ? host_error : EFBIG));
+  }
+  return put;
 }
 
 DosResult<std::uint32_t> PosixDos::seek(Handle handle, std::uint32_t position) {
+  concern_.handle(handle);
   posix::OpenFile* file = files_.find(handle);
   if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
   const auto at = posix::seek_file(*file, position);
@@ -164,6 +190,7 @@ DosResult<std::uint32_t> PosixDos::seek(Handle handle, std::uint32_t position) {
 }
 
 DosResult<std::uint32_t> PosixDos::seek_to_end(Handle handle) {
+  concern_.handle(handle);
   posix::OpenFile* file = files_.find(handle);
   if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
   const auto at = posix::seek_file_to_end(*file);
@@ -171,6 +198,7 @@ DosResult<std::uint32_t> PosixDos::seek_to_end(Handle handle) {
 }
 
 ReadResult PosixDos::read_at(Handle handle, std::uint32_t position, std::span<char> into) {
+  concern_.handle(handle);
   posix::OpenFile* file = files_.find(handle);
   if (file == nullptr) return {.seek_error = refuse(DosError::invalid_handle)};
   if (const auto at = posix::seek_file(*file, position); !at.ok()) {
@@ -182,6 +210,7 @@ ReadResult PosixDos::read_at(Handle handle, std::uint32_t position, std::span<ch
 }
 
 DosResult<std::uint32_t> PosixDos::file_length(Handle handle) {
+  concern_.handle(handle);
   posix::OpenFile* file = files_.find(handle);
   if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
   const auto length = posix::file_size(*file);
@@ -195,10 +224,11 @@ DosResult<std::uint32_t> PosixDos::file_length(Handle handle) {
 }
 
 DosError PosixDos::remove(std::string_view name) {
+  concern_.name(name);
   const auto host = existing_entry(name, working_directory_);
   if (!host.ok()) return refuse(host.error);
-  if (const DosError refused = refusal_of(host.value.status, true); refused != DosError::none) {
-    return refuse(refused);
+  if (const char* refused = refusal_of(host.value.status, true)) {
+    return refuse(DosError::access_denied, refused);
   }
   // The look-up has just seen the entry: it must still be the file measured
   // under this name or in this place, at the length measured, or another
@@ -208,7 +238,7 @@ DosError PosixDos::remove(std::string_view name) {
   if (!measured_.may_delete(host.value.dos_name, {directory.value, host.value.entry},
                             posix::identity_of(host.value.status),
                             static_cast<std::uint64_t>(host.value.status.st_size))) {
-    return refuse(DosError::access_denied);
+    return refuse(DosError::access_denied, "changed since its length was measured: not deleted");
   }
   if (posix::retry_on_interrupt([&] {
         return ::unlinkat(host.value.directory.get(), host.value.entry.c_str(), 0);
@@ -230,6 +260,7 @@ bool PosixDos::same_file(Handle a, Handle b) {
 // A search that finds nothing is `file_not_found`; DOS versions differ here
 // (some answer `no_more_files`), and the program takes both alike.
 DosResult<FoundFile> PosixDos::find_first(std::string_view pattern, std::uint8_t attributes) {
+  concern_.name(pattern);
   found_.clear();
   next_found_ = 0;
   const auto host = posix::place_on_host(pattern, working_directory_);

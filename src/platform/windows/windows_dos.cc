@@ -4,9 +4,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <new>
 
 #include "platform/returned_error.h"
 #include "platform/windows/command_line.h"
+#include "platform/windows/host_account.h"
 #include "platform/windows/host_entry.h"
 #include "platform/windows/process_state.h"
 #include "platform/windows/wide_text.h"
@@ -49,9 +51,50 @@ std::uint16_t WindowsDos::load_segment() {
 
 DosError WindowsDos::extended_error() { return last_error_; }
 
-DosError WindowsDos::refuse(DosError extended) {
+DosError WindowsDos::refuse(DosError extended, const char* reason) {
+  const DWORD win32_error = ::GetLastError();
   last_error_ = extended;
+  if (reason != nullptr) {
+    note_account(reason);
+  } else {
+    try {
+      note_account(windows::reason_text(extended, win32_error));
+    } catch (const std::bad_alloc&) {
+      account_ = {};
+    }
+  }
   return returned_error(extended);
+}
+
+void WindowsDos::note_account(std::string_view reason) {
+  account_ = concern_.account(
+      reason, [&](std::string_view name) { return windows::name_path(name, handed_out_); },
+      [&](Handle handle) { return host_path(handle); });
+}
+
+Bytes WindowsDos::host_path(Handle handle) {
+  const windows::OpenFile* file = files_.find(handle);
+  return file == nullptr ? Bytes{} : windows::cp437_from_wide(file->path);
+}
+
+// A process has one console: standard error shows there when it is a
+// console handle and standard output is the console too.
+bool WindowsDos::standard_error_apart() {
+  DWORD mode = 0;
+  return !output_is_console() || !::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode);
+}
+
+// After what standard output was given, so that one file that takes both
+// gets them in the order they were made.
+void WindowsDos::standard_error_line(std::string_view text) {
+  console_flush();
+  std::string line(text);
+  line += "\r\n";
+  const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  static_cast<void>(
+      ::WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr));
 }
 
 int WindowsDos::current_drive() {
@@ -62,6 +105,7 @@ int WindowsDos::current_drive() {
 }
 
 DosResult<Bytes> WindowsDos::current_directory(int drive) {
+  concern_.host_path(windows::cp437_from_wide(current_host_directory()));
   if (drive < 0 || drive > 26) return fail<Bytes>(DosError::invalid_drive);
   const int index = drive == 0 ? current_drive() : drive - 1;
   if ((::GetLogicalDrives() & (1u << index)) == 0) return fail<Bytes>(DosError::invalid_drive);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/call_concern.h"
 #include "platform/dos.h"
 #include "platform/measured_files.h"
 #include "platform/windows/console_screen.h"
@@ -47,6 +48,8 @@ class WindowsDos final : public Dos {
   DosError remove(std::string_view name) override;
   bool same_file(Handle a, Handle b) override;
   DosError extended_error() override;
+  HostAccount host_account() override { return account_; }
+  Bytes host_path(Handle handle) override;
   int current_drive() override;
   DosResult<Bytes> current_directory(int drive) override;
 
@@ -62,16 +65,23 @@ class WindowsDos final : public Dos {
   void pause() override;
   void flush_keyboard_and_read_key() override;
 
+  bool standard_error_apart() override;
+  void standard_error_line(std::string_view text) override;
+
   void take_over_state() override;
   void give_back_state() override;
 
  private:
-  // Notes `extended` as the last error and gives what the call returns.
-  DosError refuse(DosError extended);
+  // Notes `extended` as the last error, with the host's account (its reason
+  // `reason`, or the one the last Win32 error gives), and gives what the
+  // call returns.
+  DosError refuse(DosError extended, const char* reason = nullptr);
   template <class T>
-  DosResult<T> fail(DosError extended) {
-    return {refuse(extended), T{}};
+  DosResult<T> fail(DosError extended, const char* reason = nullptr) {
+    return {refuse(extended, reason), T{}};
   }
+  // The host's account of the call under way, with `reason`.
+  void note_account(std::string_view reason);
   // Opens `path`, which the DOS name `name` led to.
   DosResult<Handle> open_host_file(std::string_view name, const std::wstring& path,
                                    unsigned long access, unsigned long disposition);
@@ -86,6 +96,8 @@ class WindowsDos final : public Dos {
   std::vector<FoundFile> found_;
   std::size_t next_found_ = 0;
   DosError last_error_ = DosError::none;
+  CallConcern concern_;
+  HostAccount account_;
   // Last, so that what they gathered goes out when the object goes.
   windows::ConsoleStream stream_;
   windows::ConsoleScreen screen_;

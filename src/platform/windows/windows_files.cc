@@ -2,8 +2,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <new>
 
 #include "platform/windows/file_transfer.h"
+#include "platform/windows/host_account.h"
 #include "platform/windows/host_entry.h"
 #include "platform/windows/win32_error_to_dos.h"
 #include "platform/windows/windows_dos.h"
@@ -17,10 +19,11 @@ constexpr DWORD shared_with_others = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 // What DOS refuses before it touches an existing entry: a directory is
 // never a file, and a read-only file is not written.
-DosError refusal_of(const windows::HostEntry& host, bool for_writing) {
-  if (host.is_directory()) return DosError::access_denied;
-  if (for_writing && host.is_read_only()) return DosError::access_denied;
-  return DosError::none;
+// Null when nothing is refused, else the reason.
+const char* refusal_of(const windows::HostEntry& host, bool for_writing) {
+  if (host.is_directory()) return "a directory, which is never opened as a file";
+  if (for_writing && host.is_read_only()) return "read-only: its read-only attribute is set";
+  return nullptr;
 }
 
 // The host entry of an existing file for `name`.
@@ -67,6 +70,7 @@ DosResult<Handle> WindowsDos::open_host_file(std::string_view name, const std::w
 }
 
 DosResult<Handle> WindowsDos::open(std::string_view name, Access access) {
+  concern_.name(name);
   DWORD desired = 0;
   switch (access) {
     case Access::read_only:
@@ -84,37 +88,42 @@ DosResult<Handle> WindowsDos::open(std::string_view name, Access access) {
   if (!files_.has_room()) return fail<Handle>(DosError::too_many_open_files);
   const auto host = existing_entry(name, handed_out_);
   if (!host.ok()) return fail<Handle>(host.error);
-  if (const DosError refused = refusal_of(host.value, access != Access::read_only);
-      refused != DosError::none) {
-    return fail<Handle>(refused);
+  if (const char* refused = refusal_of(host.value, access != Access::read_only)) {
+    return fail<Handle>(DosError::access_denied, refused);
   }
   return open_host_file(name, host.value.path(), desired, OPEN_EXISTING);
 }
 
 DosResult<Handle> WindowsDos::create(std::string_view name) {
+  concern_.name(name);
   if (!files_.has_room()) return fail<Handle>(DosError::too_many_open_files);
   auto host = windows::place_on_host(name, handed_out_);
   if (!host.ok()) return fail<Handle>(host.error);
   // A device is never made a file of.
-  if (windows::is_device_name(host.value.part)) return fail<Handle>(DosError::access_denied);
+  if (windows::is_device_name(host.value.part)) {
+    return fail<Handle>(DosError::access_denied, "a device name, never made a file of");
+  }
   if (const DosError error = windows::look_up(host.value); error != DosError::none) {
     return fail<Handle>(error);
   }
   // An existing entry is replaced under its own host name.
   if (host.value.exists()) {
-    if (const DosError refused = refusal_of(host.value, true); refused != DosError::none) {
-      return fail<Handle>(refused);
+    if (const char* refused = refusal_of(host.value, true)) {
+      return fail<Handle>(DosError::access_denied, refused);
     }
   }
   return open_host_file(name, host.value.path(), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
 }
 
 DosError WindowsDos::close(Handle handle) {
+  // The account names the file by the path it was opened under.
+  concern_.host_path(host_path(handle));
   const DosError error = files_.close(handle);
   return error == DosError::none ? error : refuse(error);
 }
 
 DosResult<std::size_t> WindowsDos::read(Handle handle, std::span<char> into) {
+  concern_.handle(handle);
   windows::OpenFile* file = files_.find(handle);
   if (file == nullptr) return fail<std::size_t>(DosError::invalid_handle);
   const auto got = windows::read_file(*file, into);
@@ -122,13 +131,27 @@ DosResult<std::size_t> WindowsDos::read(Handle handle, std::span<char> into) {
 }
 
 DosResult<std::size_t> WindowsDos::write(Handle handle, std::span<const char> bytes) {
+  concern_.handle(handle);
   windows::OpenFile* file = files_.find(handle);
   if (file == nullptr) return fail<std::size_t>(DosError::invalid_handle);
   const auto put = windows::write_file(*file, bytes);
-  return put.ok() ? put : fail<std::size_t>(put.error);
+  if (!put.ok()) return fail<std::size_t>(put.error);
+  if (put.value < bytes.size()) {
+    // A full disk, or the largest file allowed: not an error, but the host
+    // has its reason.
+    const DWORD win32_error = ::GetLastError();
+    try {
+      note_account(windows::system_message(
+          windows::ends_write_short(win32_error) ? win32_error : ERROR_DISK_FULL));
+    } catch (const std::bad_alloc&) {
+      account_ = {};
+    }
+  }
+  return put;
 }
 
 DosResult<std::uint32_t> WindowsDos::seek(Handle handle, std::uint32_t position) {
+  concern_.handle(handle);
   windows::OpenFile* file = files_.find(handle);
   if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
   const auto at = windows::seek_file(*file, position);
@@ -136,6 +159,7 @@ DosResult<std::uint32_t> WindowsDos::seek(Handle handle, std::uint32_t position)
 }
 
 DosResult<std::uint32_t> WindowsDos::seek_to_end(Handle handle) {
+  concern_.handle(handle);
   windows::OpenFile* file = files_.find(handle);
   if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
   const auto at = windows::seek_file_to_end(*file);
@@ -143,6 +167,7 @@ DosResult<std::uint32_t> WindowsDos::seek_to_end(Handle handle) {
 }
 
 ReadResult WindowsDos::read_at(Handle handle, std::uint32_t position, std::span<char> into) {
+  concern_.handle(handle);
   windows::OpenFile* file = files_.find(handle);
   if (file == nullptr) return {.seek_error = refuse(DosError::invalid_handle)};
   if (const auto at = windows::seek_file(*file, position); !at.ok()) {
@@ -154,6 +179,7 @@ ReadResult WindowsDos::read_at(Handle handle, std::uint32_t position, std::span<
 }
 
 DosResult<std::uint32_t> WindowsDos::file_length(Handle handle) {
+  concern_.handle(handle);
   windows::OpenFile* file = files_.find(handle);
   if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
   const auto length = windows::file_size(*file);
@@ -174,10 +200,11 @@ bool WindowsDos::same_file(Handle a, Handle b) {
 }
 
 DosError WindowsDos::remove(std::string_view name) {
+  concern_.name(name);
   const auto host = existing_entry(name, handed_out_);
   if (!host.ok()) return refuse(host.error);
-  if (const DosError refused = refusal_of(host.value, true); refused != DosError::none) {
-    return refuse(refused);
+  if (const char* refused = refusal_of(host.value, true)) {
+    return refuse(DosError::access_denied, refused);
   }
   // A file measured under this name or at this place is deleted only while
   // it is still the file measured, with the length measured; the handle that
@@ -195,7 +222,7 @@ DosError WindowsDos::remove(std::string_view name) {
     std::uint64_t length = 0;
     if (!identify(now.get(), identity, length) ||
         !measured_.may_delete(name, path, identity, length)) {
-      return refuse(DosError::access_denied);
+      return refuse(DosError::access_denied, "changed since its length was measured: not deleted");
     }
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;

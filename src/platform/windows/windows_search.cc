@@ -33,6 +33,7 @@ std::uint32_t dos_size(const windows::ListedEntry& entry) {
 // A search that finds nothing is `file_not_found`, as for the other
 // platforms; each entry is found under its DOS name, at most once.
 DosResult<FoundFile> WindowsDos::find_first(std::string_view pattern, std::uint8_t attributes) {
+  concern_.name(pattern);
   found_.clear();
   next_found_ = 0;
   const auto host = windows::place_on_host(pattern, handed_out_);
