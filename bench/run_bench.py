@@ -9,8 +9,9 @@ Usage: run_bench.py [BUILD_DIR] [--runs N] [--records N] [--temp DIR] [--keep]
 Besides the wall times it counts, with callgrind, the user-space
 instructions each program executes per record: the slope between runs over
 10,000 and 20,000 records, so that start-up does not count. Unlike wall
-time this count is the same in every run. --instructions-only measures that
-alone.
+time this count is the same in every run. It also counts whole runs, the
+start-up with them: the usage text, and a board of 1,000 records beside
+bench_floor on the same list. --instructions-only measures these alone.
 
 BUILD_DIR (default: build) must hold quillmar, bench_floor and
 make_user_list; nothing is built here. The lists are generated in a fresh
@@ -34,6 +35,8 @@ SMALL_RECORDS = 1000
 BLOCK_SIZE = 512
 SLOPE_RECORDS = (10000, 20000)
 INSTRUCTIONS_GOAL = 600
+USAGE_TEXT_GOAL = 400000
+SMALL_BOARD_GOAL = 1400000
 
 
 def run(command, cwd):
@@ -100,12 +103,13 @@ def count_syscalls(command, cwd, list_name, report_name):
     return counts, total
 
 
-def instructions(command, cwd):
-    """The user-space instructions of one run, counted by callgrind."""
+def instructions(command, cwd, check=True):
+    """The user-space instructions of one run, counted by callgrind; with
+    check, the run must end with 0."""
     out = os.path.join(cwd, "callgrind.out")
     subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out] + command,
                    cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, check=True)
+                   stderr=subprocess.DEVNULL, check=check)
     with open(out) as f:
         for line in f:
             if line.startswith("totals:"):
@@ -131,9 +135,6 @@ def instruction_slopes(quillmar, floor, generator, temp):
 
 
 def print_instruction_slopes(quillmar, floor, generator, temp):
-    if not shutil.which("valgrind"):
-        print("valgrind not found: instructions not counted")
-        return True
     slope = instruction_slopes(quillmar, floor, generator, temp)
     difference = slope["quillmar"] - slope["floor"]
     met = difference <= INSTRUCTIONS_GOAL
@@ -144,6 +145,53 @@ def print_instruction_slopes(quillmar, floor, generator, temp):
     print("  difference   %8.1f  (goal <= %d: %s)"
           % (difference, INSTRUCTIONS_GOAL, "met" if met else "MISSED"))
     return met
+
+
+def print_whole_runs(quillmar, floor, generator, temp):
+    """The instructions of whole runs, start-up included: the usage text
+    (no argument, whatever status it ends with) and a board of SMALL_RECORDS
+    records, beside bench_floor on the same list. The name lookup of the
+    board's directory reads its parent directories, so their entries count
+    too."""
+    usage = instructions([quillmar], temp, check=False)
+    directory = make_short_dir(temp)
+    run([generator, "--records", str(SMALL_RECORDS), os.path.join(directory, "USER.LST")], temp)
+    board = instructions([quillmar, directory + "/"], directory)
+    report_bytes = os.path.getsize(os.path.join(directory, "USERLIST.TXT"))
+    floor_board = instructions(
+        [floor, os.path.join(directory, "USER.LST"), str(report_bytes), "FLOOR.TXT"], directory)
+    usage_met = usage <= USAGE_TEXT_GOAL
+    board_met = board <= SMALL_BOARD_GOAL
+    print("instructions of whole runs (callgrind, start-up included, standard output on "
+          "/dev/null):")
+    print("  usage text            quillmar %10d  (goal <= %d: %s)"
+          % (usage, USAGE_TEXT_GOAL, "met" if usage_met else "MISSED"))
+    print("  %d-record board     quillmar %10d  (goal <= %d: %s)"
+          % (SMALL_RECORDS, board, SMALL_BOARD_GOAL, "met" if board_met else "MISSED"))
+    print("                     bench_floor %10d" % floor_board)
+    print("  (board in %s; the directories above it hold %d entries)"
+          % (directory, entries_above(directory)))
+    return usage_met and board_met
+
+
+def entries_above(directory):
+    """The entries of the directories that lead to directory, which the
+    lookup of its name reads."""
+    total = 0
+    while True:
+        parent = os.path.dirname(directory)
+        total += len(os.listdir(parent))
+        if parent == directory or parent == "/":
+            return total
+        directory = parent
+
+
+def print_instruction_counts(quillmar, floor, generator, temp):
+    if not shutil.which("valgrind"):
+        print("valgrind not found: instructions not counted")
+        return True
+    whole_met = print_whole_runs(quillmar, floor, generator, temp)
+    return print_instruction_slopes(quillmar, floor, generator, temp) and whole_met
 
 
 def make_short_dir(parent):
@@ -165,7 +213,7 @@ def parse_options(doc, keep=False, instructions=False):
     parser.add_argument("build_dir", nargs="?", default="build")
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--records", type=int, default=100000)
-    parser.add_argument("--temp", default=tempfile.gettempdir())
+    parser.add_argument("--temp", default=tempfile.gettempdir(), type=os.path.abspath)
     if keep:
         parser.add_argument("--keep", action="store_true", help="keep the temporary directory")
     if instructions:
@@ -193,7 +241,7 @@ def main():
     temp = make_short_dir(options.temp)
     try:
         if options.instructions_only:
-            return 0 if print_instruction_slopes(quillmar, floor, generator, temp) else 1
+            return 0 if print_instruction_counts(quillmar, floor, generator, temp) else 1
         return bench(options, quillmar, floor, generator, temp)
     finally:
         if options.keep:
@@ -277,7 +325,7 @@ def bench(options, quillmar, floor, generator, temp):
                   % (target, call, count, count / SMALL_RECORDS))
     else:
         print("strace not found: system calls not counted")
-    print_instruction_slopes(quillmar, floor, generator, temp)
+    print_instruction_counts(quillmar, floor, generator, temp)
     return 0 if identical else 1
 
 
