@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/teletype.h"
@@ -12,7 +13,25 @@ namespace {
 
 constexpr wchar_t blank = L' ';
 
+// The start of a stretch of `size` cells within `0..limit` that holds `at`,
+// moved from `start` as little as it takes.
+int stretch_holding(int start, int size, int at, int limit) {
+  if (at < start) start = at;
+  if (at >= start + size) start = at - size + 1;
+  return std::clamp(start, 0, std::max(0, limit - size));
+}
+
 }  // namespace
+
+ConsoleWindow window_showing_cursor(const ConsoleWindow& visible, int cursor_column, int cursor_row,
+                                    int buffer_columns, int buffer_rows) {
+  ConsoleWindow moved = visible;
+  moved.left = static_cast<short>(
+      stretch_holding(visible.left, visible.columns, cursor_column, buffer_columns));
+  moved.top =
+      static_cast<short>(stretch_holding(visible.top, visible.rows, cursor_row, buffer_rows));
+  return moved;
+}
 
 ConsoleScreen::ConsoleScreen() : output_(::GetStdHandle(STD_OUTPUT_HANDLE)) {}
 
@@ -24,10 +43,20 @@ bool ConsoleScreen::available() {
 bool ConsoleScreen::set_up() {
   CONSOLE_SCREEN_BUFFER_INFO buffer{};
   if (output_ == nullptr || !::GetConsoleScreenBufferInfo(output_, &buffer)) return false;
-  window_.left = buffer.srWindow.Left;
-  window_.top = buffer.srWindow.Top;
-  window_.rows = buffer.srWindow.Bottom - buffer.srWindow.Top + 1;
-  window_.columns = buffer.srWindow.Right - buffer.srWindow.Left + 1;
+  const ConsoleWindow visible{buffer.srWindow.Left, buffer.srWindow.Top,
+                              buffer.srWindow.Bottom - buffer.srWindow.Top + 1,
+                              buffer.srWindow.Right - buffer.srWindow.Left + 1};
+  // The run's screen is where the cursor is; a window scrolled back to the
+  // history is brought to it. Should the console not move it, the run still
+  // draws at the cursor, where the window shows it once scrolled there.
+  window_ = window_showing_cursor(visible, buffer.dwCursorPosition.X, buffer.dwCursorPosition.Y,
+                                  buffer.dwSize.X, buffer.dwSize.Y);
+  if (window_.left != visible.left || window_.top != visible.top) {
+    const SMALL_RECT shown{window_.left, window_.top,
+                           static_cast<SHORT>(window_.left + window_.columns - 1),
+                           static_cast<SHORT>(window_.top + window_.rows - 1)};
+    ::SetConsoleWindowInfo(output_, TRUE, &shown);
+  }
   cursor_row_ = buffer.dwCursorPosition.Y - window_.top + 1;
   cursor_column_ = buffer.dwCursorPosition.X - window_.left + 1;
   CONSOLE_CURSOR_INFO cursor{};

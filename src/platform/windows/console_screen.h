@@ -12,8 +12,25 @@
 
 namespace quillmar::windows {
 
+// A window of the console's screen buffer: its top left cell, from 0, and
+// its size.
+struct ConsoleWindow {
+  short left = 0;
+  short top = 0;
+  int rows = 25;
+  int columns = 80;
+};
+
+// The window of `visible`'s size that shows the cursor at `cursor_column`,
+// `cursor_row` (from 0) in a buffer of `buffer_columns` by `buffer_rows`:
+// `visible` when it does, else `visible` moved as little as it takes, as
+// the console moves it when a key is typed. A console scrolled back shows
+// the history, not the cursor.
+ConsoleWindow window_showing_cursor(const ConsoleWindow& visible, int cursor_column, int cursor_row,
+                                    int buffer_columns, int buffer_rows);
+
 // Sets itself up at its first use: the window's place in the screen buffer,
-// the cursor and its look. Every byte shows as its code page 437 glyph
+// moved to show the cursor, the cursor and its look. Every byte shows as its code page 437 glyph
 // (control bytes too, as pictures that never act). Changes reach the
 // console at most about 30 times a second, a changed stretch of a row in one
 // call; `flush` sends them at once. Giving the screen back shows the cursor
@@ -42,12 +59,6 @@ class ConsoleScreen {
   void give_back();
 
  private:
-  struct Window {
-    short left = 0;
-    short top = 0;
-    int rows = 25;
-    int columns = 80;
-  };
   // The changed stretch of a row, waiting to be sent.
   struct PendingRow {
     std::vector<wchar_t> cells;
@@ -65,7 +76,7 @@ class ConsoleScreen {
 
   NativeHandle output_;
   std::optional<bool> available_;
-  Window window_;
+  ConsoleWindow window_;
   std::vector<PendingRow> pending_;
   std::array<wchar_t, 256> glyphs_{};
   int cursor_row_ = 1;
