@@ -70,8 +70,11 @@ void Console::flush() {
 
 void Console::send_gathered() {
   if (gathered_size_ == 0) return;
-  // Emptied first: the platform may run the end of the run from inside this
-  // call, and that must not send the same text again.
+  // One unit: a termination acted on at its start finds the text still
+  // here, and the end of the run sends it.
+  const Unit whole(*this);
+  // Emptied first: a fault may run the end of the run from inside the
+  // host's write, and that must not send the same text again.
   const std::size_t size = std::exchange(gathered_size_, 0);
   dos_.stream_output({gathered_.data(), size});
 }

@@ -29,6 +29,19 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
+  // While it lasts, the console output made reaches the console whole or
+  // not at all, when the run is ended from outside (dos.h).
+  class Unit {
+   public:
+    explicit Unit(Console& console) : dos_(console.dos_) { dos_.begin_console_unit(); }
+    ~Unit() { dos_.end_console_unit(); }
+    Unit(const Unit&) = delete;
+    Unit& operator=(const Unit&) = delete;
+
+   private:
+    Dos& dos_;
+  };
+
   Mode mode() const { return mode_; }
   int width() const { return width_; }
   int row() const { return row_; }

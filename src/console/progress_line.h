@@ -17,9 +17,12 @@ class ProgressLine {
   void print_caption();
 
   // The percentage in columns 11 to 14 and the record counter's number text
-  // from column 17. Once a record: inline.
+  // from column 17, as one unit: the console never shows a record's
+  // percentage beside the counter of the record before. Once a record:
+  // inline.
   void update(std::int32_t percentage, std::string_view counter_text,
               const CallSite& site = CallSite::current()) {
+    const Console::Unit whole(console_);
     console_.column_move(percentage_column, site);
     console_.write_characters(percentage_text_.text_of(percentage));
     console_.column_move(counter_column, site);

@@ -285,6 +285,14 @@ class Dos {
   // hook, the default, lets the process end at once. A platform that cannot
   // be ended from outside keeps nothing (terminable_dos.h adds the rule).
   virtual void set_termination_hook(std::function<void()> hook) { static_cast<void>(hook); }
+
+  // Console output that reaches the console whole or not at all (a
+  // record's progress update, a piece of gathered text) is made between
+  // these two: a request to end is acted on at the start, before any of it
+  // goes out, and one that comes during it waits for the next call after
+  // it. Units may nest; the outermost counts. Nothing by default.
+  virtual void begin_console_unit() {}
+  virtual void end_console_unit() {}
 };
 
 }  // namespace quillmar

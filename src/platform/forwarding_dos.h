@@ -79,6 +79,8 @@ class ForwardingDos : public Dos {
   void set_termination_hook(std::function<void()> hook) override {
     target_.set_termination_hook(std::move(hook));
   }
+  void begin_console_unit() override { target_.begin_console_unit(); }
+  void end_console_unit() override { target_.end_console_unit(); }
 
  protected:
   Dos& target() { return target_; }

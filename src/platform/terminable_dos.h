@@ -13,8 +13,9 @@ namespace quillmar {
 // close, which are made while a channel's bytes are on their way, or a call
 // that only asks (the version, the device information, the screen's size):
 // the program's termination hook runs, its own calls passing straight on,
-// the state is given back and the process ends as it was asked to. An end
-// the host makes at once runs the same hook, once.
+// the state is given back and the process ends as it was asked to. Within
+// a console unit no call acts, so that the unit reaches the console whole.
+// An end the host makes at once runs the same hook, once.
 class TerminableDos final : public ForwardingDos {
  public:
   TerminableDos(Dos& host, Termination& termination)
@@ -52,9 +53,15 @@ class TerminableDos final : public ForwardingDos {
 
   void give_back_state() override;
 
+  void begin_console_unit() override {
+    if (units_ == 0) act_on_termination();
+    ++units_;
+  }
+  void end_console_unit() override { --units_; }
+
  private:
   void act_on_termination() {
-    if (!closing_ && termination_.requested()) end_by_termination();
+    if (!closing_ && units_ == 0 && termination_.requested()) end_by_termination();
   }
   void end_by_termination();
   static void close_at_once(void* self);
@@ -62,6 +69,8 @@ class TerminableDos final : public ForwardingDos {
   Termination& termination_;
   std::function<void()> hook_;
   bool closing_ = false;
+  // The console units under way (dos.h).
+  int units_ = 0;
 };
 
 }  // namespace quillmar

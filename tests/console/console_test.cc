@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <string_view>
 
 #include "console/progress_line.h"
 #include "errors/run_error.h"
 #include "formats/number_text.h"
 #include "platform/forwarding_dos.h"
+#include "platform/terminable_dos.h"
 #include "support/fake_dos.h"
 
 namespace quillmar {
@@ -211,6 +214,54 @@ TEST(StreamConsoleTest, GatheredTextGoesOutBeforeDirectOutput) {
   EXPECT_EQ(dos.stdout_bytes(), " 50%!\a");
   console.write_line(std::string(100, 'x'));  // more than the gathering holds
   EXPECT_EQ(dos.stream_bytes(), " 50%\r\n" + std::string(100, 'x'));
+}
+
+// A request to end that a test notes itself, at the moment it chooses.
+struct NotedRequest {
+  std::atomic<unsigned> request{0};
+};
+
+class NotedTermination final : private NotedRequest, public Termination {
+ public:
+  struct Ended {};
+  NotedTermination() : Termination(request) {}
+  void note() { request = 1; }
+  [[noreturn]] void end() override { throw Ended{}; }
+  void set_immediate_closing(Closing, void*) override {}
+};
+
+// Notes the request as the screen is given `text`, within a progress
+// update.
+class RequestAtScreenText final : public ForwardingDos {
+ public:
+  RequestAtScreenText(Dos& target, NotedTermination& termination, std::string_view text)
+      : ForwardingDos(target), termination_(termination), text_(text) {}
+  void screen_write(int row, int column, std::string_view text) override {
+    if (text == text_) termination_.note();
+    ForwardingDos::screen_write(row, column, text);
+  }
+
+ private:
+  NotedTermination& termination_;
+  std::string_view text_;
+};
+
+// A request that comes between a record's percentage and its counter waits
+// for the update to end: the console never shows the percentage of one
+// record beside the counter of the one before.
+TEST_F(ScreenConsoleTest, ARequestToEndDuringAProgressUpdateWaitsForItsEnd) {
+  use_screen(25, 80, 5, 1);
+  NotedTermination termination;
+  RequestAtScreenText noting(dos, termination, " 67%");
+  TerminableDos terminable(noting, termination);
+  Console console(terminable);
+  ProgressLine progress(console);
+  progress.print_caption();
+  progress.update(33, number_text(1.0f));
+  progress.update(67, number_text(2.0f));
+  EXPECT_EQ(dos.screen_row(5).substr(0, 19), "Reading :  67% - 2 ");
+  EXPECT_THROW(progress.update(100, number_text(3.0f)), NotedTermination::Ended);
+  EXPECT_EQ(dos.screen_row(5).substr(0, 19), "Reading :  67% - 2 ");
 }
 
 }  // namespace

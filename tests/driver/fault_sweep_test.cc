@@ -12,8 +12,10 @@
 #include "common/board.h"
 #include "common/records.h"
 #include "console/failure_report.h"
+#include "console/percentage.h"
 #include "driver/run.h"
 #include "errors/run_error.h"
+#include "formats/number_text.h"
 #include "platform/terminable_dos.h"
 #include "support/fake_dos.h"
 #include "support/scripted_termination.h"
@@ -160,6 +162,45 @@ std::vector<std::uint8_t> reported_errors(const Bytes& out) {
   return found;
 }
 
+// The progress line as it stands after `records` updates of a run over
+// `user_list()`, from the caption on: rewritten in place on the screen, one
+// update after the other in a stream.
+std::string progress_after(int records, bool screen) {
+  std::string line = "Reading :      - ";
+  const auto length = static_cast<std::int32_t>(user_list().size());
+  for (int k = 1; k <= records; ++k) {
+    const auto read = std::min(static_cast<std::int32_t>(k * record_size), length);
+    const std::string share(PercentageText().text_of(percentage(read, length)));
+    const std::string counter = number_text(static_cast<float>(k));
+    if (screen) {
+      line.replace(10, share.size(), share);
+      line.replace(16, std::string::npos, counter);
+    } else {
+      line += share + counter;
+    }
+  }
+  return line;
+}
+
+// The progress line as the console shows it at the end of the run: in
+// stream mode its text (a few records fit on one line), on the screen its
+// row; empty when there is none.
+std::string progress_shown(const FakeDos& dos, bool screen) {
+  if (!screen) {
+    const Bytes& stream = dos.stream_bytes();
+    const std::size_t at = stream.find("Reading :");
+    if (at == Bytes::npos) return "";
+    std::string line(stream.substr(at));
+    if (line.ends_with("\r\n")) line.resize(line.size() - 2);
+    return line;
+  }
+  for (int row = 1; row <= 25; ++row) {
+    const std::string text = dos.screen_row(row);
+    if (text.starts_with("Reading :")) return text;
+  }
+  return "";
+}
+
 class FaultSweep : public testing::TestWithParam<Scenario> {
  protected:
   void set_up(FakeDos& dos) const {
@@ -293,8 +334,20 @@ TEST_P(FaultSweep, EndedFromOutsideAtEveryCall) {
     EXPECT_EQ(dos.stdout_bytes().find(report_marker), Bytes::npos) << what;
     EXPECT_EQ(dos.key_wait_count(), 0u) << what;
     // Ended between two user blocks, with every block before on the disk;
-    // an old listing only while the report was not opened.
+    // an old listing only while the report was not opened. The console's
+    // last counter is that of the last block.
     const std::optional<Bytes> report = dos.file_bytes(report_name);
+    int blocks = 0;
+    for (std::size_t at = 0; report && (at = report->find("[EOU] ", at)) != Bytes::npos; ++at) {
+      ++blocks;
+    }
+    const std::string shown = progress_shown(dos, GetParam().console);
+    if (blocks > 0 || !shown.empty()) {
+      std::string expected = progress_after(blocks, GetParam().console);
+      // The screen's row runs on in blanks.
+      if (GetParam().console) expected.resize(std::max(shown.size(), expected.size()), ' ');
+      EXPECT_EQ(shown, expected) << what << ", " << blocks << " blocks";
+    }
     if (!report_opened(dos.log()) && report == GetParam().old_report) continue;
     ASSERT_TRUE(report) << what;
     EXPECT_TRUE(clean.listing.starts_with(*report)) << what;
