@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -286,6 +288,89 @@ TEST_F(HostRun, WithoutAControllingTerminalTheInputTerminalIsTakenOver) {
   EXPECT_EQ(end_within(pid), 128 + SIGTERM);
   EXPECT_EQ(terminal.settings().c_lflag, before.c_lflag);
 }
+
+// The bytes the process has read from any descriptor so far.
+std::uint64_t bytes_read_by(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string name;
+  std::uint64_t count = 0;
+  while (io >> name >> count) {
+    if (name == "rchar:") return count;
+  }
+  return 0;
+}
+
+// A terminal whose answer to the cursor question comes after the run gave
+// up waiting for it (a slow link): the run takes the answer itself, at the
+// end of the run or at the key wait, where it is no key, and leaves none of
+// it in the input for the shell; keys typed before it reach the shell.
+struct LateAnswer {
+  const char* name;
+  bool at_key_wait;
+  std::string typed_before;
+  friend void PrintTo(const LateAnswer& answer, std::ostream* out) { *out << answer.name; }
+};
+
+class LateCursorReport : public HostRun, public testing::WithParamInterface<LateAnswer> {};
+
+TEST_P(LateCursorReport, IsTakenByTheRunAndLeavesTheShellNothing) {
+  const bool at_key_wait = GetParam().at_key_wait;
+  make_list(3);
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.valid() && terminal.set_size(25, 80));
+  Launch launch;
+  launch.standard_output = terminal.slave();
+  if (at_key_wait) launch.standard_input = terminal.slave();
+  launch.environment = {"TERM=xterm", "LC_ALL=C.UTF-8"};
+  const pid_t pid = start_program(
+      work.path(), {at_key_wait ? board.argument() + "MISSING/" : board.argument()}, launch);
+  // The question, then the banner, drawn once the run stopped waiting.
+  std::string output;
+  ASSERT_TRUE(wait_until([&] {
+    output += terminal.read(std::string::npos, 20);
+    return output.find(banner) != std::string::npos;
+  })) << output;
+  ASSERT_NE(output.find("\x1b[6n"), std::string::npos) << output;
+  if (at_key_wait) {
+    ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == key_wait_call; }));
+  }
+  const std::string answer = "\x1b[24;1R";
+  const std::uint64_t read_before = bytes_read_by(pid);
+  const std::string sent = GetParam().typed_before + answer;
+  ASSERT_EQ(write(terminal.master(), sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+  if (at_key_wait) {
+    // Read whole, and the wait goes on for a key.
+    ASSERT_TRUE(wait_until([&] {
+      return (bytes_read_by(pid) == read_before + answer.size() &&
+              blocked_call(pid) == key_wait_call) ||
+             process_state_letter(pid) == 'Z';
+    }));
+    ASSERT_NE(process_state_letter(pid), 'Z') << "the answer ended the key wait";
+    ASSERT_EQ(write(terminal.master(), "y", 1), 1);
+  }
+  EXPECT_EQ(end_within(pid), at_key_wait ? 76 : 0);
+  output += terminal.read(std::string::npos, 20);
+  EXPECT_EQ(output.find("24;1R"), std::string::npos) << output;
+  // What the shell reads next, its line editing off to read what has no
+  // line end.
+  termios raw = terminal.settings();
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(terminal.slave(), TCSANOW, &raw);
+  std::string left(64, '\0');
+  const ssize_t count = read(terminal.slave(), left.data(), left.size());
+  left.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+  EXPECT_EQ(left, GetParam().typed_before) << "what the shell would read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LateCursorReport,
+                         testing::Values(LateAnswer{"AtTheEnd", false, ""},
+                                         LateAnswer{"AtTheKeyWait", true, ""},
+                                         LateAnswer{"AfterKeysTypedAtTheEnd", false, "ls"}),
+                         [](const testing::TestParamInfo<LateAnswer>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace quillmar::e2e

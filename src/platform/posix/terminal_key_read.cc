@@ -9,6 +9,7 @@
 
 #include "platform/posix/interrupted.h"
 #include "platform/posix/process_state.h"
+#include "platform/posix/terminal_late_report.h"
 #include "platform/posix/terminal_modes.h"
 
 namespace quillmar::posix {
@@ -44,7 +45,9 @@ void read_fresh_key() {
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0 || (key.revents & POLLIN) == 0) return;
     char c = 0;
-    retry_on_interrupt([&] { return ::read(terminal, &c, 1); });
+    const ssize_t got = retry_on_interrupt([&] { return ::read(terminal, &c, 1); });
+    // The terminal's late answer to the cursor question is no key.
+    if (got == 1 && took_late_cursor_report(terminal, c)) continue;
     return;
   }
 }

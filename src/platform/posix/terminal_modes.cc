@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "platform/posix/interrupted.h"
+#include "platform/posix/terminal_late_report.h"
 
 namespace quillmar::posix {
 namespace {
@@ -103,6 +104,8 @@ bool drawn_outside_the_foreground() {
 // SIGTTOU is held back.
 void put_found_settings_back() {
   if (!settings_changed) return;
+  // Taken while the settings keep it from echoing.
+  take_late_cursor_report(terminal);
   sigset_t hold{};
   sigset_t previous{};
   sigemptyset(&hold);

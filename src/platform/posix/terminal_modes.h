@@ -33,7 +33,9 @@ void take_over_terminal();
 void give_back_terminal();
 
 // Puts the settings found back and keeps the take-over: for a stop, and as
-// the first step of a fault's end. Safe in a signal handler.
+// the first step of a fault's end. A late answer to the cursor question is
+// taken out of the input first (terminal_late_report.h). Safe in a signal
+// handler.
 void put_found_settings_back();
 
 // Sends the bytes that give the screen back, and nothing else. Safe in a

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/posix/interrupted.h"
+#include "platform/posix/terminal_late_report.h"
 #include "platform/posix/terminal_modes.h"
 
 namespace quillmar::posix {
@@ -111,8 +112,13 @@ std::optional<CursorPlace> ask_cursor_place_on(int fd, std::string_view request,
                                                std::chrono::milliseconds timeout) {
   if (request.empty()) return {};
   const TerminalExchange exchange(fd);
+  const auto asked = std::chrono::steady_clock::now();
   if (!exchange.ready() || write_all(fd, request) != request.size()) return {};
-  return parse_cursor_report(read_answer(fd, timeout));
+  const std::string answer = read_answer(fd, timeout);
+  const std::optional<CursorPlace> place = parse_cursor_report(answer);
+  // On the run's terminal an answer that comes later is still taken.
+  if (!place && fd == run_terminal()) expect_late_cursor_report(asked, answer);
+  return place;
 }
 
 }  // namespace quillmar::posix
