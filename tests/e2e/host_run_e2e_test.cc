@@ -149,7 +149,8 @@ struct TerminalResult {
 
 TerminalResult run_on_terminal(const fs::path& directory, const std::string& argument,
                                const std::string& term, unsigned short rows, unsigned short columns,
-                               std::uint64_t address_space = 0) {
+                               std::uint64_t address_space = 0,
+                               const std::vector<std::string>& environment = {}) {
   PseudoTerminal terminal;
   if (!terminal.valid() || !terminal.set_size(rows, columns)) return {};
   // The bytes as the program sends them, line ends not translated.
@@ -159,6 +160,7 @@ TerminalResult run_on_terminal(const fs::path& directory, const std::string& arg
   Launch launch;
   launch.standard_output = terminal.slave();
   launch.environment = {"TERM=" + term, "LC_ALL=C.UTF-8"};
+  launch.environment.insert(launch.environment.end(), environment.begin(), environment.end());
   launch.address_space_limit = address_space;
   const pid_t pid = start_program(directory, {argument}, launch);
   TerminalResult result;
@@ -221,9 +223,29 @@ TEST_F(HostRun, AHugeWindowIsDrawnAtASaneSize) {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool address_space_limits_work = false;  // the sanitizer reserves terabytes
+constexpr bool preloaded_allocators_work = false;  // and brings its own allocator
 #else
 constexpr bool address_space_limits_work = true;
+constexpr bool preloaded_allocators_work = true;
 #endif
+
+// A screen whose model does not fit in the memory left is not drawn: the
+// console text goes out as plain text, as on a terminal that cannot draw,
+// and nothing else reaches the terminal, not even the question for its
+// cursor. The model of a 400 by 1000 window takes more than a megabyte.
+TEST_F(HostRun, AScreenTooLargeForTheMemoryLeftGetsPlainText) {
+  if (!preloaded_allocators_work) GTEST_SKIP() << "the sanitizer brings its own allocator";
+  make_list(3);
+  const TerminalResult run =
+      run_on_terminal(work.path(), board.argument(), "xterm", 400, 1000, 0,
+                      {std::string("LD_PRELOAD=") + QUILLMAR_ALLOCATION_SHIM,
+                       "QUILLMAR_FAIL_ALLOCATIONS_FROM=" + std::to_string(1 << 20)});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Release (a)\r\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("100% 3 \r\n"), std::string::npos) << run.output;
+  EXPECT_NE(listing().find("[EOU] "), std::string::npos);
+}
 
 // Under a shell's ulimit -v, a run that can start at all ends with the
 // listing or a report, never by a signal, also where the terminal's screen
@@ -265,6 +287,9 @@ TEST_F(HostRun, AnAddressSpaceNearlyUsedUpEndsInAReport) {
     EXPECT_LT(run.status, 128) << what;
     if (run.status != 0) {
       EXPECT_NE(run.output.find(report_marker), std::string::npos) << what;
+    } else {
+      // Drawn or as plain text, never a run that shows nothing.
+      EXPECT_NE(run.output.find(banner), std::string::npos) << what;
     }
   }
 }

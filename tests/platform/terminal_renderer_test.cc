@@ -419,6 +419,38 @@ TEST(TerminalRendererTest, SetsTheTerminalUpAgainAfterAStop) {
   EXPECT_EQ(terminal.faults(), "");
 }
 
+// A frame larger than the room kept for the terminal's bytes goes out in
+// parts as it is drawn, none larger than that room, which never grows: the
+// same bytes, in the same order, as when the room may grow.
+TEST(TerminalRendererTest, AFrameLargerThanItsRoomGoesOutInPartsOfThatRoom) {
+  constexpr ScreenInfo large{.rows = 60, .columns = 200, .cursor_row = 1, .cursor_column = 1};
+  TerminalRenderer whole = utf8_renderer(large);
+  TerminalRenderer parted = utf8_renderer(large);
+  std::vector<std::string> parts;
+  parted.send_when_full([&] {
+    parts.emplace_back(parted.output());
+    parted.clear_output();
+  });
+  for (TerminalRenderer* renderer : {&whole, &parted}) {
+    renderer->hide_cursor();
+    for (int row = 1; row < large.rows; ++row) {
+      // Glyphs of three bytes each, and a gap now and then that the cursor
+      // crosses by an address.
+      renderer->write(row, 1, std::string(150, '\xB0'));
+      renderer->write(row, 160, std::string(40, '\x01'));
+    }
+    renderer->render();
+  }
+  ASSERT_GT(parts.size(), 1u);
+  std::string joined;
+  for (const std::string& part : parts) {
+    EXPECT_LE(part.size(), TerminalRenderer::output_room) << "a part outgrew the room";
+    joined += part;
+  }
+  joined += parted.output();
+  EXPECT_EQ(joined, whole.output());
+}
+
 TEST(TerminalRendererTest, NothingIsSentBeforeTheFirstChange) {
   TerminalRenderer renderer = utf8_renderer();
   renderer.set_cursor(3, 3);

@@ -6,8 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <string>
+#include <span>
 
 #include "platform/posix/interrupted.h"
 #include "platform/posix/terminal_late_report.h"
@@ -35,11 +36,13 @@ std::optional<ScreenSize> window_size(int fd) {
   return clamped(ScreenSize{.rows = size.ws_row, .columns = size.ws_col});
 }
 
-// Reads until a report's final 'R' or the deadline.
-std::string read_answer(int fd, std::chrono::milliseconds timeout) {
+// Reads into `answer` until a report's final 'R', the deadline or the end
+// of its room, so that the question takes no memory; returns how many bytes
+// came.
+std::size_t read_answer(int fd, std::chrono::milliseconds timeout, std::span<char> answer) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::string answer;
-  while (answer.size() < longest_answer) {
+  std::size_t size = 0;
+  while (size < answer.size()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
@@ -50,10 +53,10 @@ std::string read_answer(int fd, std::chrono::milliseconds timeout) {
     char byte = 0;
     const ssize_t got = retry_on_interrupt([&] { return ::read(fd, &byte, 1); });
     if (got <= 0) break;
-    answer += byte;
-    if (byte == 'R' && parse_cursor_report(answer)) break;
+    answer[size++] = byte;
+    if (byte == 'R' && parse_cursor_report({answer.data(), size})) break;
   }
-  return answer;
+  return size;
 }
 
 }  // namespace
@@ -114,7 +117,8 @@ std::optional<CursorPlace> ask_cursor_place_on(int fd, std::string_view request,
   const TerminalExchange exchange(fd);
   const auto asked = std::chrono::steady_clock::now();
   if (!exchange.ready() || write_all(fd, request) != request.size()) return {};
-  const std::string answer = read_answer(fd, timeout);
+  std::array<char, longest_answer> room{};
+  const std::string_view answer(room.data(), read_answer(fd, timeout, room));
   const std::optional<CursorPlace> place = parse_cursor_report(answer);
   // On the run's terminal an answer that comes later is still taken.
   if (!place && fd == run_terminal()) expect_late_cursor_report(asked, answer);

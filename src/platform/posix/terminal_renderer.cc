@@ -12,6 +12,8 @@ constexpr int blank = ' ';
 // A gap this short is crossed by writing its cells again rather than by
 // addressing the cursor.
 constexpr int rewritten_gap = 4;
+// The most that gives the terminal back, as the process keeps it.
+constexpr std::size_t give_back_room = 256;
 
 }  // namespace
 
@@ -27,7 +29,15 @@ TerminalRenderer::TerminalRenderer(TerminalSequences sequences, GlyphTable glyph
       wanted_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), unknown),
       shown_(wanted_.size(), unknown),
       changed_from_(static_cast<std::size_t>(rows_ + 1), 0),
-      changed_to_(static_cast<std::size_t>(rows_ + 1), 0) {}
+      changed_to_(static_cast<std::size_t>(rows_ + 1), 0) {
+  output_.reserve(output_room);
+  give_back_.reserve(give_back_room);
+}
+
+void TerminalRenderer::emit(std::string_view bytes) {
+  if (send_full_ && output_.size() + bytes.size() > output_.capacity()) send_full_();
+  output_ += bytes;
+}
 
 ScreenInfo TerminalRenderer::info() const {
   return {.rows = rows_,
@@ -48,7 +58,7 @@ void TerminalRenderer::take() {
 
 void TerminalRenderer::set_region(int top, int bottom) {
   if (region_top_ == top && region_bottom_ == bottom) return;
-  output_ += sequences_.region(top, bottom);
+  emit(sequences_.region(top, bottom));
   region_top_ = top;
   region_bottom_ = bottom;
   // Setting the region sends the terminal's cursor home on some terminals
@@ -103,7 +113,7 @@ void TerminalRenderer::scroll_up(int top, int bottom) {
   render_cells();
   set_region(top, bottom);
   move_to(bottom, 1);
-  output_ += sequences_.scroll_text_up;
+  emit(sequences_.scroll_text_up);
   terminal_row_ = bottom;
   terminal_column_ = 1;
   if (left_row_ >= top && left_row_ <= bottom) leave_at(bottom, 1);
@@ -123,7 +133,7 @@ void TerminalRenderer::set_cursor(int row, int column) {
 
 void TerminalRenderer::hide_cursor() {
   take();
-  output_ += sequences_.hide_cursor;
+  emit(sequences_.hide_cursor);
   cursor_visible_ = false;
 }
 
@@ -135,7 +145,7 @@ void TerminalRenderer::direct_output(char c) {
       [&] { scroll_up(1, rows_ - 1); },
       [&] {
         render_cells();
-        output_ += '\a';
+        emit("\a");
       });
   cursor_row_ = cursor.row;
   cursor_column_ = cursor.column;
@@ -166,7 +176,7 @@ void TerminalRenderer::render_cells() {
 
 void TerminalRenderer::put_glyph(int row, int column, int cell) {
   move_to(row, column);
-  output_ += glyphs_.glyph(static_cast<unsigned char>(cell));
+  emit(glyphs_.glyph(static_cast<unsigned char>(cell)));
   shown_[static_cast<std::size_t>(index(row, column))] = cell;
   // After the last column the terminal's cursor waits to wrap, in a way
   // that differs between terminals.
@@ -193,7 +203,7 @@ void TerminalRenderer::move_to(int row, int column) {
       return;
     }
   }
-  output_ += sequences_.cursor_to(row, column);
+  emit(sequences_.cursor_to(row, column));
   terminal_row_ = row;
   terminal_column_ = column;
 }
@@ -202,14 +212,14 @@ void TerminalRenderer::give_back() {
   render_cells();
   if (!taken_) return;
   taken_ = false;
-  output_ += sequences_.whole_screen_region(rows_);
+  emit(sequences_.whole_screen_region(rows_));
   region_top_ = 1;
   region_bottom_ = rows_;
   // Setting the region may send the terminal's cursor home.
   terminal_row_ = 0;
   terminal_column_ = 0;
   move_to(left_row_, left_column_);
-  output_ += sequences_.show_cursor;
+  emit(sequences_.show_cursor);
   cursor_visible_ = true;
 }
 
@@ -218,7 +228,7 @@ void TerminalRenderer::set_up_again() {
   region_top_ = 0;
   region_bottom_ = 0;
   set_region(1, rows_ - 1);
-  if (!cursor_visible_) output_ += sequences_.hide_cursor;
+  if (!cursor_visible_) emit(sequences_.hide_cursor);
   for (int row = 1; row <= rows_; ++row) {
     bool made = false;
     for (int column = 1; column <= columns_; ++column) {
@@ -234,10 +244,13 @@ void TerminalRenderer::set_up_again() {
   }
 }
 
-std::string TerminalRenderer::give_back_bytes() const {
+std::string_view TerminalRenderer::give_back_bytes() {
+  give_back_.clear();
   if (!taken_) return {};
-  return sequences_.whole_screen_region(rows_) + sequences_.cursor_to(left_row_, left_column_) +
-         sequences_.show_cursor;
+  give_back_ += sequences_.whole_screen_region(rows_);
+  give_back_ += sequences_.cursor_to(left_row_, left_column_);
+  give_back_ += sequences_.show_cursor;
+  return give_back_;
 }
 
 }  // namespace quillmar::posix

@@ -10,8 +10,10 @@
 // what leaves the top.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dos.h"
@@ -22,6 +24,10 @@ namespace quillmar::posix {
 
 class TerminalRenderer {
  public:
+  // The room for the bytes of the terminal: more than a frame of the usual
+  // screen takes.
+  static constexpr std::size_t output_room = 16 * 1024;
+
   // A screen of `start.rows` by `start.columns` (at least 2 by 1) whose
   // cursor stands at `start.cursor_row`, `start.cursor_column`.
   TerminalRenderer(TerminalSequences sequences, GlyphTable glyphs, ScreenInfo start);
@@ -62,11 +68,16 @@ class TerminalRenderer {
   // What gives the terminal back without rendering (for the ends that
   // allow only a write): the whole screen as scroll region, the cursor
   // shown where the run left it. Empty when the terminal is not taken.
-  std::string give_back_bytes() const;
+  // Valid until the next call.
+  std::string_view give_back_bytes();
 
   // The bytes for the terminal, in order, since the last `clear_output`.
   std::string_view output() const { return output_; }
   void clear_output() { output_.clear(); }
+  // The bytes are kept in room taken when the renderer is made; when they
+  // would pass it, `send` is called first, to send them and clear them, so
+  // that drawing takes no more memory. Without it the room grows.
+  void send_when_full(std::function<void()> send) { send_full_ = std::move(send); }
 
  private:
   static constexpr int unknown = -1;
@@ -74,6 +85,8 @@ class TerminalRenderer {
   // The first change of the screen sets the text area, every row but the
   // last, as the terminal's scroll region.
   void take();
+  // Adds to the bytes for the terminal.
+  void emit(std::string_view bytes);
   void render_cells();
   void move_to(int row, int column);
   void set_region(int top, int bottom);
@@ -114,6 +127,8 @@ class TerminalRenderer {
   bool taken_ = false;
   bool cursor_visible_ = true;
   std::string output_;
+  std::function<void()> send_full_;
+  std::string give_back_;
 };
 
 }  // namespace quillmar::posix

@@ -10,38 +10,68 @@
 
 namespace quillmar::posix {
 
-TerminalRenderer set_up_terminal(int fd, TerminalEntry entry) {
-  const ScreenSize size = terminal_size(fd, entry);
-  const CursorPlace cursor =
-      ask_cursor_place(fd, entry.sequences.cursor_report, TerminalScreen::report_timeout)
-          .value_or(CursorPlace{.row = size.rows, .column = 1});
-  return TerminalRenderer(std::move(entry.sequences), GlyphTable(environment_locale_is_utf8()),
-                          ScreenInfo{.rows = size.rows,
-                                     .columns = size.columns,
-                                     .cursor_row = cursor.row,
-                                     .cursor_column = cursor.column});
-}
+namespace {
 
-const TerminalEntry& TerminalScreen::entry() {
-  if (!entry_) entry_.emplace(terminal_entry(fd_));
-  return *entry_;
-}
+// While it lasts, an allocation that fails does so plainly: the program's
+// new handler, which gives up the memory the program set aside for its own
+// failures, is not called. A screen too large for the memory left is no
+// failure of the run, and the reserve stays for those.
+class PlainAllocations {
+ public:
+  PlainAllocations() : saved_(std::set_new_handler(nullptr)) {}
+  ~PlainAllocations() { std::set_new_handler(saved_); }
+  PlainAllocations(const PlainAllocations&) = delete;
+  PlainAllocations& operator=(const PlainAllocations&) = delete;
 
-bool TerminalScreen::can_draw() { return !model_lacking_ && entry().sequences.draws_screen; }
+ private:
+  std::new_handler saved_;
+};
 
-// Without the memory for the screen's model the terminal is not drawn on:
-// the platform never fails the program by an exception, and the console
-// text then goes out as a stream.
-TerminalRenderer* TerminalScreen::renderer() {
-  if (!renderer_ && !model_lacking_) {
-    try {
-      renderer_.emplace(set_up_terminal(fd_, entry()));
-      last_refresh_ = std::chrono::steady_clock::now();
-    } catch (const std::bad_alloc&) {
-      model_lacking_ = true;
+}  // namespace
+
+// All the memory the screen takes is taken here, so that later changes take
+// none and the screen never fails the run: the platform never fails the
+// program by an exception. Without it the terminal is not drawn on, and the
+// console text goes out as a stream. Until the terminal reports its cursor,
+// the cursor stands at the start of the last row.
+void TerminalScreen::make_model() {
+  const PlainAllocations plain;
+  try {
+    if (!entry_) entry_.emplace(terminal_entry(fd_));
+    if (!entry_->sequences.draws_screen) {
+      never_drawn_ = true;
+      return;
     }
+    const ScreenSize size = terminal_size(fd_, *entry_);
+    renderer_.emplace(entry_->sequences, GlyphTable(environment_locale_is_utf8()),
+                      ScreenInfo{.rows = size.rows,
+                                 .columns = size.columns,
+                                 .cursor_row = size.rows,
+                                 .cursor_column = 1});
+    renderer_->send_when_full([this] { send(); });
+  } catch (const std::bad_alloc&) {
+    renderer_.reset();
+    never_drawn_ = true;
   }
-  return renderer_ ? &*renderer_ : nullptr;
+}
+
+bool TerminalScreen::can_draw() {
+  if (never_drawn_) return false;
+  if (!renderer_) make_model();
+  return renderer_.has_value();
+}
+
+TerminalRenderer* TerminalScreen::renderer() {
+  if (!can_draw()) return nullptr;
+  if (!cursor_asked_) {
+    cursor_asked_ = true;
+    if (const auto cursor =
+            ask_cursor_place(fd_, entry_->sequences.cursor_report, report_timeout)) {
+      renderer_->set_cursor(cursor->row, cursor->column);
+    }
+    last_refresh_ = std::chrono::steady_clock::now();
+  }
+  return &*renderer_;
 }
 
 ScreenInfo TerminalScreen::info() {

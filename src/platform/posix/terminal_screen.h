@@ -10,10 +10,12 @@
 
 namespace quillmar::posix {
 
-// Sets itself up at its first use: the terminal's type, size and cursor.
-// Changes reach the terminal at most about 30 times a second, each time
-// showing exactly what the program has made of the screen so far; `flush`
-// sends them at once. Direct console output goes out as it comes.
+// Sets itself up at its first use: the terminal's type and size, and with
+// them all the memory the screen takes, when the console mode is chosen;
+// the terminal's cursor at the first change. Changes reach the terminal at
+// most about 30 times a second, each time showing exactly what the program
+// has made of the screen so far; `flush` sends them at once. Direct console
+// output goes out as it comes.
 class TerminalScreen {
  public:
   // `fd`: the terminal, open for writing.
@@ -25,9 +27,10 @@ class TerminalScreen {
   // The terminal's type has what drawing takes (terminal_sequences.h) and
   // the screen's model fits in memory, so the screen can be drawn; a
   // terminal that cannot be drawn on gets console text as a stream instead.
+  // Nothing is sent to the terminal to find it out.
   bool can_draw();
   // The screen is never drawn: as when its model does not fit in memory.
-  void draw_nothing() { model_lacking_ = true; }
+  void draw_nothing() { never_drawn_ = true; }
   ScreenInfo info();
   void put(int row, int column, char c);
   // The characters at the cells of `row` from `column` on.
@@ -53,7 +56,9 @@ class TerminalScreen {
   static constexpr std::chrono::milliseconds report_timeout{200};
 
  private:
-  const TerminalEntry& entry();
+  // Takes the memory of the whole screen, once.
+  void make_model();
+  // The screen, its cursor asked at the first use; null when never drawn.
   TerminalRenderer* renderer();
   void changed(int count = 1);
   void send();
@@ -64,15 +69,12 @@ class TerminalScreen {
 
   int fd_;
   std::optional<TerminalEntry> entry_;
-  bool model_lacking_ = false;
+  bool never_drawn_ = false;
+  bool cursor_asked_ = false;
   unsigned set_ups_seen_ = 0;
   std::optional<TerminalRenderer> renderer_;
   int until_clock_check_ = changes_per_clock_check;
   std::chrono::steady_clock::time_point last_refresh_;
 };
-
-// The renderer for the terminal on `fd` of type `entry` as it stands now:
-// its size, glyphs for the locale, and its cursor as it reports it.
-TerminalRenderer set_up_terminal(int fd, TerminalEntry entry);
 
 }  // namespace quillmar::posix
