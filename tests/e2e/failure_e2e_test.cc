@@ -143,6 +143,11 @@ TEST_F(FailureRun, AStreamReportIsOneWriteWithNoTerminalQueryPerCharacter) {
   }
   const fs::path trace = work.path() / "trace";
   Launch launch;
+  // The leak check of a sanitizer build cannot run under a tracer.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  launch.environment = {
+      "ASAN_OPTIONS=" + (sanitizer == nullptr ? std::string() : std::string(sanitizer) + ":") +
+      "detect_leaks=0"};
   launch.wrapper = {"strace", "-f", "-qq", "-o", trace.string(), "-e", "trace=write,ioctl",
                     "-s",     "512"};
   const ProgramResult result = run_program(work.path(), {missing_directory()}, launch);

@@ -42,6 +42,33 @@ int recorded_number(const char* name) {
   return value > 0 ? value : 0;
 }
 
+// The entry that setupterm read.
+TerminalEntry entry_read() {
+  std::string address_cursor = capability("cup");
+  std::string scroll_region = capability("csr");
+  std::string scroll_text_up = capability("ind");
+  std::string hide_cursor = capability("civis");
+  std::string show_cursor = capability("cnorm");
+  if (hide_cursor.empty() || show_cursor.empty()) {
+    hide_cursor.clear();
+    show_cursor.clear();
+  }
+  std::string report = cursor_report(address_cursor);
+  const bool draws_screen = !address_cursor.empty() && !scroll_region.empty() && !report.empty();
+  std::string reset_region = scroll_region == ansi_region ? "\x1b[r" : "";
+  return {.sequences = {.address_cursor = std::move(address_cursor),
+                        .scroll_region = std::move(scroll_region),
+                        .scroll_text_up =
+                            scroll_text_up.empty() ? std::string("\n") : std::move(scroll_text_up),
+                        .hide_cursor = std::move(hide_cursor),
+                        .show_cursor = std::move(show_cursor),
+                        .cursor_report = std::move(report),
+                        .reset_region = std::move(reset_region),
+                        .draws_screen = draws_screen},
+          .height = recorded_number("lines"),
+          .width = recorded_number("cols")};
+}
+
 }  // namespace
 
 std::string TerminalSequences::cursor_to(int row, int column) const {
@@ -71,29 +98,10 @@ TerminalEntry terminal_entry(int fd) {
   // A null type is TERM's; with a status to report to, an unknown type is
   // not fatal. Success is 0 (curses' OK, whose header is not wanted here).
   if (setupterm(nullptr, fd, &status) != 0) return {.sequences = ansi_sequences()};
-  std::string address_cursor = capability("cup");
-  std::string scroll_region = capability("csr");
-  std::string scroll_text_up = capability("ind");
-  std::string hide_cursor = capability("civis");
-  std::string show_cursor = capability("cnorm");
-  if (hide_cursor.empty() || show_cursor.empty()) {
-    hide_cursor.clear();
-    show_cursor.clear();
-  }
-  std::string report = cursor_report(address_cursor);
-  const bool draws_screen = !address_cursor.empty() && !scroll_region.empty() && !report.empty();
-  std::string reset_region = scroll_region == ansi_region ? "\x1b[r" : "";
-  return {.sequences = {.address_cursor = std::move(address_cursor),
-                        .scroll_region = std::move(scroll_region),
-                        .scroll_text_up =
-                            scroll_text_up.empty() ? std::string("\n") : std::move(scroll_text_up),
-                        .hide_cursor = std::move(hide_cursor),
-                        .show_cursor = std::move(show_cursor),
-                        .cursor_report = std::move(report),
-                        .reset_region = std::move(reset_region),
-                        .draws_screen = draws_screen},
-          .height = recorded_number("lines"),
-          .width = recorded_number("cols")};
+  TerminalEntry entry = entry_read();
+  // Everything is copied out: terminfo's own copy goes.
+  del_curterm(cur_term);
+  return entry;
 }
 
 std::string without_padding(const std::string& sequence) {
