@@ -211,7 +211,6 @@ void TerminalRenderer::move_to(int row, int column) {
 void TerminalRenderer::give_back() {
   render_cells();
   if (!taken_) return;
-  taken_ = false;
   emit(sequences_.whole_screen_region(rows_));
   region_top_ = 1;
   region_bottom_ = rows_;
@@ -221,6 +220,9 @@ void TerminalRenderer::give_back() {
   move_to(left_row_, left_column_);
   emit(sequences_.show_cursor);
   cursor_visible_ = true;
+  // Only now: bytes sent on the way, when the room was full, leave the
+  // terminal still to be given back.
+  taken_ = false;
 }
 
 void TerminalRenderer::set_up_again() {
