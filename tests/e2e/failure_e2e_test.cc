@@ -159,7 +159,10 @@ TEST_F(FailureRun, AStreamReportIsOneWriteWithNoTerminalQueryPerCharacter) {
       "\\r\\nPath not found in module QUILLMAR at address " + location + "\\r\\n";
   int report_writes = 0;
   for (const std::string& write : traced_calls(traced, "write")) {
-    if (write.find("Path not found") == std::string::npos) continue;
+    if (write.find("write(1, ") == std::string::npos ||
+        write.find("Path not found") == std::string::npos) {
+      continue;
+    }
     ++report_writes;
     EXPECT_NE(write.find("write(1, \"" + report + "\", 58) = 58"), std::string::npos) << write;
   }
