@@ -27,6 +27,13 @@ class PseudoTerminal {
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
   bool valid() const { return slave_ >= 0; }
+  // Leaves the terminal's side to the processes started on it: once the
+  // last of them has closed it, a read takes every byte they sent, however
+  // late the host hands them over, and then ends.
+  void hand_over_slave() {
+    if (slave_ >= 0) ::close(slave_);
+    slave_ = -1;
+  }
   int master() const { return master_; }
   int slave() const { return slave_; }
 

@@ -163,6 +163,9 @@ TerminalResult run_on_terminal(const fs::path& directory, const std::string& arg
   launch.environment.insert(launch.environment.end(), environment.begin(), environment.end());
   launch.address_space_limit = address_space;
   const pid_t pid = start_program(directory, {argument}, launch);
+  // So that the last read waits for every byte of the run, not for a pause
+  // that a loaded host can make longer than any bound.
+  terminal.hand_over_slave();
   TerminalResult result;
   const auto give_up = std::chrono::steady_clock::now() + hang_bound;
   for (;;) {
