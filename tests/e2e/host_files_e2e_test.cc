@@ -5,6 +5,7 @@
 // and host errors outside the common ones.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -124,6 +125,59 @@ TEST_F(HostFiles, ClosedStandardOutputOnAFailureStillEndsWithTheStatus) {
       run_shell(work.path(), "exec \"$QUILLMAR\" '" + board.argument() + "MISSING/' >&- <&-");
   EXPECT_EQ(result.exit_status, 76) << result.output;
   EXPECT_FALSE(fs::exists(report_path()));
+}
+
+// --- The list that is only read ---
+
+// The list is opened for reading and writing but only read: the host never
+// sees it opened for writing, so watchers see no write and an overlay would
+// copy nothing up.
+TEST_F(HostFiles, AListThatIsOnlyReadIsNeverOpenedForWriting) {
+  write_file(list_path(), list(3));
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(
+      inotify_add_watch(watch, list_path().c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE | IN_MODIFY),
+      0);
+  const ShellResult result = run();
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  std::uint32_t seen = 0;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      seen |= event->mask;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  close(watch);
+  EXPECT_EQ(seen & (IN_CLOSE_WRITE | IN_MODIFY), 0u) << "the list was opened for writing";
+  EXPECT_NE(seen & IN_CLOSE_NOWRITE, 0u) << "the list was never read";
+  EXPECT_EQ(read_file(report_path()), listing(3));
+}
+
+// DOS reads a write-protected disk: a list on a read-only mount converts,
+// whatever its own mode says. Mounting needs root; the disk lives in a mount
+// namespace of the run's own.
+TEST_F(HostFiles, AListOnAReadOnlyDiskConverts) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  const fs::path disk = board.path() / "disk";
+  fs::create_directories(disk);
+  write_file(board.path() / "list", list(3));
+  for (const char* mode : {"644", "444"}) {
+    const std::string script =
+        "unshare --mount --propagation private sh -c '"
+        "mount -t tmpfs -o size=1m tmpfs \"$1\" || exit 99\n"
+        "cp \"$2/list\" \"$1/USER.LST\" && chmod \"$3\" \"$1/USER.LST\" && "
+        "mount -o remount,ro \"$1\" || exit 99\n"
+        "exec \"$QUILLMAR\" \"$1/\"' - '" +
+        disk.string() + "' '" + board.path().string() + "' " + mode;
+    const ShellResult result = run_shell(work.path(), script);
+    if (result.exit_status == 99) GTEST_SKIP() << "no tmpfs to mount: " << result.output;
+    EXPECT_EQ(result.exit_status, 0) << mode << result.output;
+    EXPECT_EQ(read_file(report_path()), listing(3)) << mode;
+    fs::remove(report_path());
+  }
 }
 
 // --- The listing that is the list ---

@@ -100,6 +100,21 @@ TEST_P(DosContract, ZeroByteWriteCutsAtThePosition) {
   EXPECT_EQ(world_->read_file("DATA.BIN"), "0123");
 }
 
+// A handle for reading and writing reads, then writes where it stands, then
+// reads what it wrote.
+TEST_P(DosContract, ReadWriteHandleWritesAfterItsReads) {
+  world_->make_file("DATA.BIN", "0123456789");
+  const Handle h = open("DATA.BIN", Access::read_write);
+  EXPECT_EQ(read(h, 4), "0123");
+  const std::string bytes = "ab";
+  EXPECT_EQ(dos().write(h, bytes).value, 2u);
+  EXPECT_EQ(read(h, 2), "67");
+  ASSERT_EQ(dos().seek(h, 4).value, 4u);
+  EXPECT_EQ(read(h, 2), "ab");
+  EXPECT_EQ(dos().close(h), DosError::none);
+  EXPECT_EQ(world_->read_file("DATA.BIN"), "0123ab6789");
+}
+
 TEST_P(DosContract, WrittenBytesLandAtThePosition) {
   world_->make_file("DATA.BIN", "0123456789");
   const Handle h = open("DATA.BIN", Access::write_only);

@@ -39,6 +39,9 @@ struct OpenFile {
   // Other files (devices, pipes, the standard handles) use the host offset.
   bool positioned = false;
   std::uint64_t position = 0;
+  // Opened for reading and writing, held open for reading until its first
+  // write (write_access.h).
+  bool write_access_on_demand = false;
   // The file, the DOS name it was opened under, and where that name was
   // found. Unset for the standard handles.
   FileIdentity identity;

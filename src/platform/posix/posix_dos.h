@@ -91,8 +91,11 @@ class PosixDos final : public Dos {
   // The host's account of the call under way, with `reason`.
   void note_account(std::string_view reason);
   // Opens the entry of `host` with `flags`, cutting it to length 0 when
-  // `cut` says so, once it is known to be a file the program may have.
-  DosResult<Handle> open_entry(const posix::HostName& host, int flags, bool cut);
+  // `cut` says so, once it is known to be a file the program may have; with
+  // `write_on_demand`, open for reading and given write access at its first
+  // write (write_access.h).
+  DosResult<Handle> open_entry(const posix::HostName& host, int flags, bool cut,
+                               bool write_on_demand = false);
   // Standard output is a terminal that can be drawn on: the console.
   bool screen_drawn();
   // Decides, at the first console text, how it goes out.

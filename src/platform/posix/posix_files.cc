@@ -12,6 +12,7 @@
 #include "platform/posix/host_search.h"
 #include "platform/posix/interrupted.h"
 #include "platform/posix/posix_dos.h"
+#include "platform/posix/write_access.h"
 
 namespace quillmar::posix {
 namespace {
@@ -64,7 +65,8 @@ DosResult<posix::FileIdentity> directory_identity(const posix::HostName& host) {
 
 }  // namespace
 
-DosResult<Handle> PosixDos::open_entry(const posix::HostName& host, int flags, bool cut) {
+DosResult<Handle> PosixDos::open_entry(const posix::HostName& host, int flags, bool cut,
+                                       bool write_on_demand) {
   const bool creating = (flags & O_CREAT) != 0;
   posix::OpenFile file;
   file.owner = posix::FileDescriptor(posix::retry_on_interrupt([&] {
@@ -88,6 +90,12 @@ DosResult<Handle> PosixDos::open_entry(const posix::HostName& host, int flags, b
   }
   if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     return fail<Handle>(posix::errno_to_dos(errno, HostCall::open));
+  }
+  if (write_on_demand) {
+    if (const DosError refused = posix::write_refusal(fd); refused != DosError::none) {
+      return fail<Handle>(refused);
+    }
+    file.write_access_on_demand = true;
   }
   file.positioned = S_ISREG(status.st_mode);
   if (cut && file.positioned &&
@@ -115,7 +123,7 @@ DosResult<Handle> PosixDos::open(std::string_view name, Access access) {
       flags = O_WRONLY;
       break;
     case Access::read_write:
-      flags = O_RDWR;
+      flags = O_RDONLY;  // and write access at the first write
       break;
     default:
       return fail<Handle>(DosError::invalid_access_code);
@@ -126,7 +134,7 @@ DosResult<Handle> PosixDos::open(std::string_view name, Access access) {
   if (const char* refused = refusal_of(host.value.status, access != Access::read_only)) {
     return fail<Handle>(DosError::access_denied, refused);
   }
-  return open_entry(host.value, flags, false);
+  return open_entry(host.value, flags, false, access == Access::read_write);
 }
 
 DosResult<Handle> PosixDos::create(std::string_view name) {
@@ -170,6 +178,11 @@ DosResult<std::size_t> PosixDos::write(Handle handle, std::span<const char> byte
   concern_.handle(handle);
   posix::OpenFile* file = files_.find(handle);
   if (file == nullptr) return fail<std::size_t>(DosError::invalid_handle);
+  if (file->write_access_on_demand) {
+    if (const DosError refused = posix::gain_write_access(*file); refused != DosError::none) {
+      return fail<std::size_t>(refused);
+    }
+  }
   const auto put = posix::write_file(*file, bytes);
   if (!put.ok()) return fail<std::size_t>(put.error);
   if (put.value < bytes.size()) {

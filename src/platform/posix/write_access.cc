@@ -1,0 +1,42 @@
+#include "platform/posix/write_access.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/posix/errno_to_dos.h"
+#include "platform/posix/file_descriptor.h"
+#include "platform/posix/interrupted.h"
+
+namespace quillmar::posix {
+namespace {
+
+// The file open on `fd` itself, whatever has become of its name since.
+std::string own_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+}  // namespace
+
+DosError write_refusal(int fd) {
+  if (::faccessat(AT_FDCWD, own_path(fd).c_str(), W_OK, AT_EACCESS) == 0 || errno == EROFS) {
+    return DosError::none;
+  }
+  return errno_to_dos(errno, HostCall::open);
+}
+
+DosError gain_write_access(OpenFile& file) {
+  // As every open: no wait for a device, which transfers wait for as usual.
+  FileDescriptor writable(retry_on_interrupt([&] {
+    return ::open(own_path(file.fd).c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  }));
+  if (!writable.valid()) return errno_to_dos(errno, HostCall::write);
+  if (::fcntl(writable.get(), F_SETFL, ::fcntl(writable.get(), F_GETFL) & ~O_NONBLOCK) != 0 ||
+      ::dup3(writable.get(), file.fd, O_CLOEXEC) < 0) {
+    return errno_to_dos(errno, HostCall::write);
+  }
+  file.write_access_on_demand = false;
+  return DosError::none;
+}
+
+}  // namespace quillmar::posix
