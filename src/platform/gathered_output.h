@@ -35,6 +35,7 @@ class GatheredOutput {
       fill_ += count;
       text.remove_prefix(count);
     }
+    if (held_) return;
     if (until_clock_check_ > size) {
       until_clock_check_ -= size;
       return;
@@ -42,6 +43,13 @@ class GatheredOutput {
     until_clock_check_ = characters_per_clock_check;
     if (std::chrono::steady_clock::now() - last_flush_ >= flush_interval) flush();
   }
+
+  // Sends nothing on the clock until `release`: what is gathered meanwhile
+  // waits for a full buffer or a flush.
+  void hold() { held_ = true; }
+  void release() { held_ = false; }
+  // Drops what is gathered, unsent.
+  void discard() { fill_ = 0; }
 
   // Sends what is gathered, then `text` on its own, in one piece.
   void put_direct(std::string_view text) {
@@ -68,6 +76,7 @@ class GatheredOutput {
   Sink sink_;
   std::array<char, capacity> buffer_{};
   std::size_t fill_ = 0;
+  bool held_ = false;
   std::size_t until_clock_check_ = characters_per_clock_check;
   std::chrono::steady_clock::time_point last_flush_;
 };

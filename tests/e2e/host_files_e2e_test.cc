@@ -203,6 +203,45 @@ TEST_F(HostFiles, ListingThatIsTheListIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
+// Console text never reaches the list or the listing: a run whose standard
+// output or error is one of them is refused before anything is written to
+// either, the banner included. Its report goes to standard output when
+// that is neither; else to standard error, or nowhere when that is a file
+// too (it may be the other one, which the run has not come to).
+TEST_F(HostFiles, StandardOutputOrErrorThatIsAFileOfTheRunIsRefused) {
+  struct Case {
+    const char* redirections;  // %L the list, %R the listing
+    bool report_shown;
+  };
+  const Case cases[] = {
+      {">%R", true},   {">>%R", true},      {">>%L", true},       {"2>>%L", true},
+      {"2>>%R", true}, {">%R 2>&1", false}, {">>%L 2>&1", false}, {">>%L 2>>%R", false},
+  };
+  for (const Case& c : cases) {
+    write_file(list_path(), list(3));
+    write_file(report_path(), "earlier");
+    std::string redirections = c.redirections;
+    for (const auto& [mark, path] :
+         {std::pair{"%L", list_path()}, std::pair{"%R", report_path()}}) {
+      if (const std::size_t at = redirections.find(mark); at != std::string::npos) {
+        redirections.replace(at, 2, "'" + path.string() + "'");
+      }
+    }
+    // The listing the shell's > makes empty stays so.
+    const std::string report = redirections.starts_with(">'") ? "" : "earlier";
+    const ShellResult result = run(redirections);
+    EXPECT_EQ(result.exit_status, 75) << c.redirections << result.output;
+    EXPECT_EQ(result.output.find(report_line("Path/File access error")) != std::string::npos,
+              c.report_shown)
+        << c.redirections << result.output;
+    if (redirections.starts_with(">")) {
+      EXPECT_EQ(result.output.find("Quillmar"), std::string::npos) << c.redirections;
+    }
+    EXPECT_EQ(read_file(list_path()), list(3)) << c.redirections;
+    EXPECT_EQ(read_file(report_path()), report) << c.redirections;
+  }
+}
+
 // A file is its device and its inode together: the list and the listing on
 // two disks that give them the same inode number are two files. Mounting
 // the disks needs root; they live in a mount namespace of the run's own.

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace quillmar::posix {
 namespace {
@@ -66,6 +68,35 @@ TEST_F(ConsoleWriterTest, FullBufferGoesOutWithoutAFlush) {
   ConsoleWriter writer(pipe_[1]);
   writer.put(std::string(4097, 'x'));
   EXPECT_GE(arrived().size(), 4096u);
+}
+
+// The console text waits while the run's files are not known: the clock
+// sends nothing until the writer is released, a full buffer still goes out.
+TEST_F(ConsoleWriterTest, HeldTextWaitsForNoClockUntilReleased) {
+  ConsoleWriter writer(pipe_[1]);
+  const std::string line(300, 'a');
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  writer.put(line);
+  EXPECT_EQ(arrived(), "");
+  writer.release();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  writer.put(line);
+  EXPECT_EQ(arrived(), line + line);
+}
+
+// A standard output found to be one of the run's files: what it gathered is
+// dropped, and what follows goes to the descriptor given, or nowhere.
+TEST_F(ConsoleWriterTest, SentElsewhereDropsWhatWasGathered) {
+  ConsoleWriter writer(-1);
+  writer.put("banner");
+  writer.send_to(pipe_[1]);
+  writer.put_direct("report");
+  EXPECT_EQ(arrived(), "report");
+  writer.put("more");
+  writer.send_to(-1);
+  writer.put_direct("lost");
+  writer.flush();
+  EXPECT_EQ(arrived(), "");
 }
 
 // A refused write is given up, not repeated: console text that cannot go

@@ -11,6 +11,7 @@ namespace quillmar::posix {
 // A reader that never drains the pipe must not keep a terminated run from
 // ending, which write_all sees to.
 void DescriptorSink::operator()(std::string_view bytes) const {
+  if (fd < 0) return;
   if (!glyphs) {
     write_all(fd, bytes);
     return;

@@ -9,7 +9,7 @@
 
 namespace quillmar::posix {
 
-// The bytes to a descriptor: as they are, or each as its glyph.
+// The bytes to a descriptor, none for -1: as they are, or each as its glyph.
 struct DescriptorSink {
   int fd;
   std::optional<GlyphTable> glyphs;
@@ -18,13 +18,22 @@ struct DescriptorSink {
 
 class ConsoleWriter : public GatheredOutput<DescriptorSink> {
  public:
-  explicit ConsoleWriter(int fd) : GatheredOutput(DescriptorSink{fd, {}}) {}
+  // Held from the start (GatheredOutput::hold) until its owner knows the
+  // descriptor is none of the run's files.
+  explicit ConsoleWriter(int fd) : GatheredOutput(DescriptorSink{fd, {}}) { hold(); }
 
   // For a terminal that gets the console text as a stream: from now on every
   // byte but carriage return, line feed and the bell goes out as its glyph
   // (`utf8`: the terminal takes UTF-8), so that no byte of a name or a path
   // acts on the terminal as a control code.
   void show_glyphs(bool utf8) { sink().glyphs.emplace(utf8); }
+
+  // From now on the console text goes to `fd`, or nowhere for -1; what was
+  // gathered for the descriptor before is dropped.
+  void send_to(int fd) {
+    discard();
+    sink().fd = fd;
+  }
 };
 
 }  // namespace quillmar::posix

@@ -60,7 +60,10 @@ void PosixDos::direct_console_text(std::string_view text) {
   }
 }
 
+// Console text for a standard output that is one of the run's files is
+// dropped; only the reports go elsewhere (is_standard_stream_file).
 void PosixDos::stream_output(std::string_view text) {
+  if (output_is_run_file_) return;
   choose_console_text();
   console_.put(text);
 }

@@ -7,6 +7,8 @@
 // beginning with a dot is hidden.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <span>
 #include <string>
@@ -96,6 +98,12 @@ class PosixDos final : public Dos {
   // write (write_access.h).
   DosResult<Handle> open_entry(const posix::HostName& host, int flags, bool cut,
                                bool write_on_demand = false);
+  // Whether `status` is a regular file that is standard output or error, on
+  // which console text would land. For standard output, noted so: its
+  // console text is dropped from then on, what it gathered too, and its
+  // direct output (the reports) goes to standard error, or nowhere when that
+  // is a file as well.
+  bool is_standard_stream_file(const struct stat& status);
   // Standard output is a terminal that can be drawn on: the console.
   bool screen_drawn();
   // Decides, at the first console text, how it goes out.
@@ -113,6 +121,7 @@ class PosixDos final : public Dos {
   CallConcern concern_;
   HostAccount account_;
   bool console_text_chosen_ = false;
+  bool output_is_run_file_ = false;
   std::optional<bool> output_is_terminal_;
   static constexpr int standard_output_fd = 1;
   static constexpr int standard_error_fd = 2;

@@ -63,7 +63,33 @@ DosResult<posix::FileIdentity> directory_identity(const posix::HostName& host) {
   return {DosError::none, posix::identity_of(status)};
 }
 
+// Whether descriptor `fd` is the regular file of `status`.
+bool is_file_of(int fd, const struct stat& status) {
+  struct stat standard {};
+  return S_ISREG(status.st_mode) && ::fstat(fd, &standard) == 0 && S_ISREG(standard.st_mode) &&
+         posix::identity_of(standard) == posix::identity_of(status);
+}
+
+// Whether descriptor `fd` is a regular file.
+bool is_regular_file(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 }  // namespace
+
+bool PosixDos::is_standard_stream_file(const struct stat& status) {
+  const bool output = is_file_of(STDOUT_FILENO, status);
+  if (!output && !is_file_of(STDERR_FILENO, status)) return false;
+  // What standard output gathered, the banner among it, never goes there.
+  // A standard error that is a file may be the other file of the run, which
+  // it has not come to yet.
+  if (output && !output_is_run_file_) {
+    output_is_run_file_ = true;
+    console_.send_to(is_regular_file(STDERR_FILENO) ? -1 : STDERR_FILENO);
+  }
+  return true;
+}
 
 DosResult<Handle> PosixDos::open_entry(const posix::HostName& host, int flags, bool cut,
                                        bool write_on_demand) {
@@ -88,6 +114,8 @@ DosResult<Handle> PosixDos::open_entry(const posix::HostName& host, int flags, b
   if (const char* refused = refusal_of_opened(status)) {
     return fail<Handle>(DosError::access_denied, refused);
   }
+  // Console text would land in it.
+  if (is_standard_stream_file(status)) return fail<Handle>(DosError::access_denied);
   if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     return fail<Handle>(posix::errno_to_dos(errno, HostCall::open));
   }
@@ -109,6 +137,10 @@ DosResult<Handle> PosixDos::open_entry(const posix::HostName& host, int flags, b
   file.place = {directory.value, host.name()};
   auto handle = files_.add(std::move(file));
   if (!handle.ok()) return fail<Handle>(handle.error);
+  // A file open for writing on the host is the listing, the last file a run
+  // opens, or a list just made: the run's files are known, and console text
+  // may go out on the clock again.
+  if ((flags & O_ACCMODE) != O_RDONLY) console_.release();
   return handle;
 }
 
