@@ -1,5 +1,6 @@
 // The host side of reading and writing: full disks, the largest file,
 // devices and the handle table.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -76,6 +77,35 @@ TEST(PosixFileIo, RefusalIsAccountedInTheHostsWords) {
   ASSERT_EQ(dos.write(full.value, std::string(512, 'x')).value, 0u);
   EXPECT_EQ(dos.host_account().path, "/dev/full");
   EXPECT_EQ(dos.host_account().reason, "No space left on device");
+}
+
+// A file that is standard output or error is refused whatever the access,
+// with the reason in the host's account; in a child process, so that the
+// standard descriptors stay the test's.
+bool standard_stream_files_are_refused(const TemporaryDirectory& directory) {
+  bool all = true;
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    const std::string name = fd == STDOUT_FILENO ? "out" : "err";
+    directory.make_file(name, "kept");
+    const int stream = ::open((directory.path() / name).c_str(), O_WRONLY | O_APPEND);
+    if (stream < 0 || ::dup2(stream, fd) != fd) return false;
+    PosixDos dos({}, "");
+    const std::string reason =
+        (fd == STDOUT_FILENO ? "standard output" : "standard error") + std::string(" is this file");
+    for (const Access access : {Access::read_only, Access::write_only, Access::read_write}) {
+      all = all && dos.open(directory.dos(name), access).error == DosError::access_denied &&
+            dos.host_account().reason == reason;
+    }
+    all = all && dos.create(directory.dos(name)).error == DosError::access_denied &&
+          directory.read_file(name) == "kept";
+  }
+  return all;
+}
+
+TEST(PosixFileIo, StandardOutputOrErrorIsNoFileOfTheRun) {
+  TemporaryDirectory directory;
+  EXPECT_EXIT(std::_Exit(standard_stream_files_are_refused(directory) ? 0 : 1),
+              ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PosixFileIo, DeviceInfoTellsDevicesFromFiles) {

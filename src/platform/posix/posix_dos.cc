@@ -94,6 +94,7 @@ bool PosixDos::standard_error_apart() {
 // gets them in the order they were made.
 void PosixDos::standard_error_line(std::string_view text) {
   console_flush();
+  if (error_kept_out_) return;
   std::string line(text);
   line += '\n';
   static_cast<void>(posix::write_all(standard_error_fd, line));

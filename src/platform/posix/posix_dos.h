@@ -98,12 +98,13 @@ class PosixDos final : public Dos {
   // write (write_access.h).
   DosResult<Handle> open_entry(const posix::HostName& host, int flags, bool cut,
                                bool write_on_demand = false);
-  // Whether `status` is a regular file that is standard output or error, on
-  // which console text would land. For standard output, noted so: its
-  // console text is dropped from then on, what it gathered too, and its
-  // direct output (the reports) goes to standard error, or nowhere when that
-  // is a file as well.
-  bool is_standard_stream_file(const struct stat& status);
+  // Null unless `status` is a regular file that is standard output or
+  // error, on which console text would land; else the reason, in the host's
+  // words. Standard output found so gets no console text from then on, and
+  // what it gathered is dropped; its direct output (the reports) goes to
+  // standard error, unless that is kept out too: as one of the run's files,
+  // or as a file that may be the other one, which the run has not come to.
+  const char* standard_stream_file(const struct stat& status);
   // Standard output is a terminal that can be drawn on: the console.
   bool screen_drawn();
   // Decides, at the first console text, how it goes out.
@@ -122,6 +123,7 @@ class PosixDos final : public Dos {
   HostAccount account_;
   bool console_text_chosen_ = false;
   bool output_is_run_file_ = false;
+  bool error_kept_out_ = false;
   std::optional<bool> output_is_terminal_;
   static constexpr int standard_output_fd = 1;
   static constexpr int standard_error_fd = 2;

@@ -78,17 +78,20 @@ bool is_regular_file(int fd) {
 
 }  // namespace
 
-bool PosixDos::is_standard_stream_file(const struct stat& status) {
+const char* PosixDos::standard_stream_file(const struct stat& status) {
   const bool output = is_file_of(STDOUT_FILENO, status);
-  if (!output && !is_file_of(STDERR_FILENO, status)) return false;
+  const bool error = is_file_of(STDERR_FILENO, status);
+  if (!output && !error) return nullptr;
   // What standard output gathered, the banner among it, never goes there.
   // A standard error that is a file may be the other file of the run, which
   // it has not come to yet.
   if (output && !output_is_run_file_) {
     output_is_run_file_ = true;
-    console_.send_to(is_regular_file(STDERR_FILENO) ? -1 : STDERR_FILENO);
+    error_kept_out_ = error_kept_out_ || is_regular_file(STDERR_FILENO);
+    console_.send_to(error_kept_out_ ? -1 : STDERR_FILENO);
   }
-  return true;
+  error_kept_out_ = error_kept_out_ || error;
+  return output ? "standard output is this file" : "standard error is this file";
 }
 
 DosResult<Handle> PosixDos::open_entry(const posix::HostName& host, int flags, bool cut,
@@ -115,7 +118,9 @@ DosResult<Handle> PosixDos::open_entry(const posix::HostName& host, int flags, b
     return fail<Handle>(DosError::access_denied, refused);
   }
   // Console text would land in it.
-  if (is_standard_stream_file(status)) return fail<Handle>(DosError::access_denied);
+  if (const char* refused = standard_stream_file(status)) {
+    return fail<Handle>(DosError::access_denied, refused);
+  }
   if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     return fail<Handle>(posix::errno_to_dos(errno, HostCall::open));
   }
