@@ -29,9 +29,18 @@ std::string joined(std::string_view a, std::string_view b, std::string_view c) {
 
 void print_banner(Console& console) {
   console.write_line("");
+  print_version(console);
+  console.write_line("");
+}
+
+void print_version(Console& console) {
   console.write_line(joined(program_name, version_text, title_text));
   console.write_line(joined(author_credit, date_text, release_text));
-  console.write_line("");
+}
+
+void print_help(Console& console) {
+  print_usage(console);
+  console.write_line("See the manual page: man quillmar");
 }
 
 void print_usage(Console& console) {

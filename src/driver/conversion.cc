@@ -3,29 +3,46 @@
 #include "console/percentage.h"
 #include "console/progress_line.h"
 #include "driver/banner.h"
+#include "driver/diagnostic.h"
 #include "driver/open_files.h"
 #include "driver/path_prefix.h"
+#include "driver/request.h"
 #include "formats/number_text.h"
 #include "formats/user_record.h"
 
 namespace quillmar {
 
-void convert(Dos& dos, Console& console, Channels& channels) {
+RunEnd convert(Dos& dos, Console& console, Channels& channels) {
+  const Bytes tail = dos.command_tail();
+  const Request request = request_of(typed_argument(tail));
+  if (request == Request::version) {
+    print_version(console);
+    return RunEnd::asked;
+  }
   print_banner(console);
-  const Bytes prefix = path_prefix(dos.command_tail());
+  if (request == Request::help) {
+    print_help(console);
+    return RunEnd::asked;
+  }
+  const Bytes prefix = path_prefix(tail);
   if (prefix.empty()) {
     console.bell();
     print_usage(console);
-    return;
+    return RunEnd::nothing_listed;
   }
 
   const Bytes list_name = prefix + "USER.LST";
-  UserList& list = channels.user_list.emplace(open_user_list(dos, list_name));
+  bool created = false;
+  UserList& list = channels.user_list.emplace(open_user_list(dos, list_name, created));
   if (list.file_length() == 0) {
+    // Named while it is open: the host may name a file it no longer has
+    // otherwise.
+    const Bytes host_path = dos.host_path(list.handle());
     channels.close_all();
     delete_user_list(dos, list_name);
     console.write_line(list_name + " zero bytes");
-    return;
+    diagnose_nothing_listed(dos, console, host_path, created);
+    return RunEnd::nothing_listed;
   }
 
   TextReport& report = channels.report.emplace(open_text_report(dos, list));
@@ -67,6 +84,7 @@ void convert(Dos& dos, Console& console, Channels& channels) {
 
   console.line_end();
   channels.close_all();
+  return RunEnd::listed;
 }
 
 }  // namespace quillmar

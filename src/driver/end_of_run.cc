@@ -2,21 +2,34 @@
 
 #include "console/failure_report.h"
 #include "console/key_wait.h"
+#include "driver/diagnostic.h"
 
 namespace quillmar {
 
+namespace {
+
+constexpr int nothing_listed_status = 2;
+
+}  // namespace
+
+void write_failure_report(Dos& dos, const RunFailure& failure) {
+  write_run_failure_report(dos, failure, dos.load_segment());
+  diagnose_failure(dos, failure);
+}
+
 void report_failure(Dos& dos, Console& console, const RunFailure& failure) {
   console.hand_over_cursor();
-  write_run_failure_report(dos, failure, dos.load_segment());
+  write_failure_report(dos, failure);
   console.take_back_cursor();
 }
 
-int exit_status(const std::optional<RunFailure>& last) {
-  if (!last) return 0;
-  return last->number() == error::internal_failure ? 1 : last->number();
+int exit_status(const RunFailure& failure) {
+  return failure.number() == error::internal_failure ? 1 : failure.number();
 }
 
-int end_run(Dos& dos, Console& console, Channels& channels, bool both_console,
+int exit_status(RunEnd end) { return end == RunEnd::nothing_listed ? nothing_listed_status : 0; }
+
+int end_run(Dos& dos, Console& console, Channels& channels, bool both_console, RunEnd end,
             std::optional<RunFailure> last) {
   while (channels.any_open()) {
     try {
@@ -33,7 +46,7 @@ int end_run(Dos& dos, Console& console, Channels& channels, bool both_console,
   }
   console.give_back();
   dos.give_back_state();
-  return exit_status(last);
+  return last ? exit_status(*last) : exit_status(end);
 }
 
 void end_run_from_outside(Dos& dos, Console& console, Channels& channels) {

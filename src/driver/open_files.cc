@@ -16,7 +16,7 @@ bool refused(DosError e) {
 // condition, or no storage left for the channel.
 void raise_if_host_failure(Dos& dos, DosError e, const CallSite& site) {
   raise_if_device_level(dos, e, site);
-  if (e == DosError::insufficient_memory) raise_failure(error::out_of_memory, site);
+  if (e == DosError::insufficient_memory) raise_refusal(dos, error::out_of_memory, site);
 }
 
 // A missing file is created empty with ordinary attributes and closed.
@@ -27,25 +27,27 @@ void create_empty(Dos& dos, std::string_view qualified, std::uint8_t other_failu
   const DosResult<Handle> created = dos.create(qualified);
   if (!created.ok()) {
     raise_if_host_failure(dos, created.error, site);
-    if (created.error == DosError::cannot_make_entry) raise_failure(error::too_many_files, site);
+    if (created.error == DosError::cannot_make_entry)
+      raise_refusal(dos, error::too_many_files, site);
     if (created.error == DosError::access_denied) {
       const bool no_entry =
           dos.version() < DosVersion{3, 0} || dos.extended_error() == DosError::cannot_make_entry;
-      raise_failure(no_entry ? error::too_many_files : error::path_file_access_error, site);
+      raise_refusal(dos, no_entry ? error::too_many_files : error::path_file_access_error, site);
     }
-    raise_failure(other_failure, site);
+    raise_refusal(dos, other_failure, site);
   }
   raise_if_device_level(dos, dos.close(created.value), site);
 }
 
-Handle open_list_handle(Dos& dos, std::string_view qualified, bool may_create,
+Handle open_list_handle(Dos& dos, std::string_view qualified, bool may_create, bool& created,
                         const CallSite& site) {
   DosResult<Handle> opened = dos.open(qualified, Access::read_write);
   raise_if_host_failure(dos, opened.error, site);
-  if (opened.error == DosError::path_not_found) raise_failure(error::path_not_found, site);
+  if (opened.error == DosError::path_not_found) raise_refusal(dos, error::path_not_found, site);
   if (opened.error == DosError::file_not_found && may_create) {
     create_empty(dos, qualified, error::path_file_access_error, site);
-    return open_list_handle(dos, qualified, false, site);
+    created = true;
+    return open_list_handle(dos, qualified, false, created, site);
   }
   for (const Access fallback : {Access::write_only, Access::read_only}) {
     if (!refused(opened.error)) break;
@@ -54,7 +56,7 @@ Handle open_list_handle(Dos& dos, std::string_view qualified, bool may_create,
   }
   if (opened.ok()) return opened.value;
   if (refused(opened.error)) raise_access_refusal(dos, site);
-  raise_failure(error::path_file_access_error, site);
+  raise_refusal(dos, error::path_file_access_error, site);
 }
 
 Handle open_report_handle(Dos& dos, std::string_view qualified, bool may_create,
@@ -67,7 +69,7 @@ Handle open_report_handle(Dos& dos, std::string_view qualified, bool may_create,
     return open_report_handle(dos, qualified, false, site);
   }
   if (refused(opened.error)) raise_access_refusal(dos, site);
-  raise_failure(error::too_many_files, site);
+  raise_refusal(dos, error::too_many_files, site);
 }
 
 std::string_view directory_of(std::string_view qualified) {
@@ -76,9 +78,10 @@ std::string_view directory_of(std::string_view qualified) {
 
 }  // namespace
 
-UserList open_user_list(Dos& dos, std::string_view name, const CallSite& site) {
+UserList open_user_list(Dos& dos, std::string_view name, bool& created, const CallSite& site) {
   const Bytes qualified = qualify(dos, name, Purpose::open, site);
-  return UserList(dos, open_list_handle(dos, qualified, true, site));
+  created = false;
+  return UserList(dos, open_list_handle(dos, qualified, true, created, site));
 }
 
 TextReport open_text_report(Dos& dos, const UserList& list, const CallSite& site) {
@@ -86,9 +89,10 @@ TextReport open_text_report(Dos& dos, const UserList& list, const CallSite& site
   const Handle handle = open_report_handle(dos, qualified, true, site);
   // The first write-out would cut the list the run is reading.
   if (dos.same_file(handle, list.handle())) {
+    HostAccount account{dos.host_path(handle), "the listing would be the list being read"};
     // Nothing was written through it: the close has nothing to lose.
     static_cast<void>(dos.close(handle));
-    raise_failure(error::path_file_access_error, site);
+    throw RunFailure(error::path_file_access_error, site, std::move(account));
   }
   return TextReport(dos, handle);
 }
@@ -97,13 +101,13 @@ void delete_user_list(Dos& dos, std::string_view name, const CallSite& site) {
   const Bytes qualified = qualify(dos, name, Purpose::remove, site);
   DosResult<FoundFile> found = dos.find_first(qualified, 0);
   raise_if_device_level(dos, found.error, site);
-  if (!found.ok()) raise_failure(error::file_not_found, site);
+  if (!found.ok()) raise_refusal(dos, error::file_not_found, site);
   const Bytes directory(directory_of(qualified));
   while (found.ok()) {
     const DosError removed = dos.remove(directory + found.value.name);
     raise_if_device_level(dos, removed, site);
-    if (removed == DosError::access_denied) raise_failure(error::path_file_access_error, site);
-    if (removed != DosError::none) raise_failure(error::file_not_found, site);
+    if (removed == DosError::access_denied) raise_refusal(dos, error::path_file_access_error, site);
+    if (removed != DosError::none) raise_refusal(dos, error::file_not_found, site);
     found = dos.find_next();
     raise_if_device_level(dos, found.error, site);
   }

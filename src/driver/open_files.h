@@ -11,8 +11,9 @@
 namespace quillmar {
 
 // Opens the list for reading and writing, falling back to write-only and
-// then read-only access; a missing list is created empty first.
-UserList open_user_list(Dos& dos, std::string_view name,
+// then read-only access; a missing list is created empty first, and
+// `created` tells so.
+UserList open_user_list(Dos& dos, std::string_view name, bool& created,
                         const CallSite& site = CallSite::current());
 
 // Opens "USERLIST.TXT" in the current directory write-only, creating it when

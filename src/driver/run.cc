@@ -20,7 +20,7 @@ constexpr int start_up_failure_status = 1;
 // A failure that no console shows (none could be built, or the end of the
 // run itself ran out of memory): the report goes out as direct output.
 int end_without_console(Dos& dos, const RunFailure& failure) {
-  write_run_failure_report(dos, failure, dos.load_segment());
+  write_failure_report(dos, failure);
   dos.give_back_state();
   return exit_status(failure);
 }
@@ -32,10 +32,11 @@ int run_taken_over(Dos& dos, bool both_console) {
   Channels channels;
   std::optional<Console> console;
   std::optional<RunFailure> last;
+  RunEnd end = RunEnd::listed;
   try {
     console.emplace(dos);
     dos.set_termination_hook([&] { end_run_from_outside(dos, *console, channels); });
-    convert(dos, *console, channels);
+    end = convert(dos, *console, channels);
   } catch (const RunFailure& failure) {
     last = failure;
   } catch (const std::bad_alloc&) {
@@ -47,7 +48,7 @@ int run_taken_over(Dos& dos, bool both_console) {
   // Nothing is open and nothing was shown yet.
   if (!console) return end_without_console(dos, *last);
   if (last) report_failure(dos, *console, *last);
-  const int status = end_run(dos, *console, channels, both_console, last);
+  const int status = end_run(dos, *console, channels, both_console, end, last);
   dos.set_termination_hook({});
   return status;
 }
@@ -74,7 +75,7 @@ int run(Dos& dos) {
 
 int run_without_memory(Dos& dos) {
   const RunFailure failure(error::out_of_string_space, CallSite::current());
-  write_run_failure_report(dos, failure, dos.load_segment());
+  write_failure_report(dos, failure);
   return exit_status(failure);
 }
 

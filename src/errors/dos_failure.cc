@@ -1,5 +1,7 @@
 #include "errors/dos_failure.h"
 
+#include <new>
+
 namespace quillmar {
 
 std::uint8_t device_level_error(DosError e) {
@@ -27,14 +29,27 @@ bool sharing_or_lock_violation(Dos& dos) {
   return reason == DosError::sharing_violation || reason == DosError::lock_violation;
 }
 
+void raise_refusal(Dos& dos, std::uint8_t number, const CallSite& site) {
+  HostAccount account;
+  // The account is for the log: without the memory for it the failure is
+  // raised all the same, as the one it is.
+  try {
+    account = dos.host_account();
+  } catch (const std::bad_alloc&) {
+    raise_failure(number, site);
+  }
+  throw RunFailure(number, site, std::move(account));
+}
+
 void raise_if_device_level(Dos& dos, DosError e, const CallSite& site) {
   if (!is_device_level(e)) return;
-  if (sharing_or_lock_violation(dos)) raise_failure(error::permission_denied, site);
-  raise_failure(device_level_error(e), site);
+  if (sharing_or_lock_violation(dos)) raise_refusal(dos, error::permission_denied, site);
+  raise_refusal(dos, device_level_error(e), site);
 }
 
 void raise_access_refusal(Dos& dos, const CallSite& site) {
-  raise_failure(
+  raise_refusal(
+      dos,
       sharing_or_lock_violation(dos) ? error::permission_denied : error::path_file_access_error,
       site);
 }

@@ -17,6 +17,11 @@ std::uint8_t device_level_error(DosError e);
 // later can tell; earlier versions never report one.
 bool sharing_or_lock_violation(Dos& dos);
 
+// Ends the operation with `number` for the refusal the platform has just
+// answered (or the write it has just cut short): the host's account of it
+// goes with the failure.
+[[noreturn]] void raise_refusal(Dos& dos, std::uint8_t number, const CallSite& site);
+
 // A device-level condition ends the operation with its own error number,
 // whatever the operation; nothing is retried and nothing asked of the user.
 // Returns when `e` is an ordinary refusal, for the operation's own rules.

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <exception>
+#include <utility>
+
+#include "platform/dos.h"
 
 namespace quillmar {
 
@@ -61,18 +64,24 @@ class CallSite {
 // The offset shown for a call site: fixed per site, the same in every run.
 std::uint16_t call_site_offset(const CallSite& site);
 
-// A raised run-time error, or the internal failure.
+// A raised run-time error, or the internal failure. One that a refusal of
+// the platform raised carries the host's account of it (empty otherwise),
+// for the diagnostic line; the report does not show it.
 class RunFailure : public std::exception {
  public:
   RunFailure(std::uint8_t number, const CallSite& site)
       : number_(number), offset_(call_site_offset(site)) {}
+  RunFailure(std::uint8_t number, const CallSite& site, HostAccount account)
+      : number_(number), offset_(call_site_offset(site)), account_(std::move(account)) {}
   std::uint8_t number() const { return number_; }
   std::uint16_t offset() const { return offset_; }
+  const HostAccount& host_account() const { return account_; }
   const char* what() const noexcept override { return "run-time error"; }
 
  private:
   std::uint8_t number_;
   std::uint16_t offset_;
+  HostAccount account_;
 };
 
 [[noreturn]] inline void raise_failure(std::uint8_t number, const CallSite& site) {

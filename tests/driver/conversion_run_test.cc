@@ -101,7 +101,7 @@ TEST_F(ConversionRunTest, EmptyAndMissingListsAreRemoved) {
     set_up_board(fresh);
     fresh.add_file(report_name, "earlier");
     if (exists) fresh.add_file(list_name, "");
-    EXPECT_EQ(run(fresh), 0);
+    EXPECT_EQ(run(fresh), 2);
     EXPECT_EQ(fresh.stdout_bytes(), rec::banner_stream() + "C:\\BBS\\USER.LST zero bytes\r\n");
     EXPECT_FALSE(fresh.exists(list_name));
     EXPECT_EQ(fresh.file_bytes(report_name), "earlier");
@@ -502,7 +502,7 @@ TEST_F(ConversionRunTest, SameOperationFailsAtTheSameOffset) {
 
 TEST_F(ConversionRunTest, UsageTouchesNoFile) {
   dos.set_command_tail("    ");
-  EXPECT_EQ(run_once(), 0);
+  EXPECT_EQ(run_once(), 2);
   EXPECT_TRUE(dos.log().empty());
   EXPECT_EQ(dos.direct_bytes(), "\a");
   EXPECT_EQ(after_banner(),

@@ -106,8 +106,10 @@ TEST(Reports, EachGoesToThePlatformAsOnePiece) {
   EXPECT_EQ(dos.pieces, (std::vector<std::string>{"\r\nHit any key to return to system", "\r\n"}));
 }
 
-TEST(ExitStatus, LastFailureOrZero) {
-  EXPECT_EQ(exit_status(std::nullopt), 0);
+TEST(ExitStatus, LastFailureOrHowTheRunEnded) {
+  EXPECT_EQ(exit_status(RunEnd::listed), 0);
+  EXPECT_EQ(exit_status(RunEnd::asked), 0);
+  EXPECT_EQ(exit_status(RunEnd::nothing_listed), 2);
   EXPECT_EQ(exit_status(RunFailure(error::disk_full, CallSite::current())), 61);
   EXPECT_EQ(exit_status(RunFailure(0, CallSite::current())), 1);
 }

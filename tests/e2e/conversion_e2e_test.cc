@@ -87,7 +87,7 @@ TEST_F(ConversionRun, MissingAndEmptyListsAreRemovedAndReported) {
   for (const bool exists : {false, true}) {
     if (exists) write_file(list_path(), "");
     const ProgramResult result = convert();
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, 2);
     std::string shown = board.argument();
     for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_EQ(result.output, rec::banner_stream() + shown + "USER.LST zero bytes\r\n");
@@ -120,7 +120,7 @@ TEST_F(ConversionRun, UsageWithoutArgument) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, std::vector<std::string>{"   "}}) {
     const ProgramResult result = run_program(work.path(), arguments);
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, 2);
     EXPECT_EQ(result.output, rec::banner_stream() +
                                  "\asyntax: QUILLMAR <drive:\\pathtouserlst>\r\n"
                                  "i.e   : QUILLMAR C:\\Bbs\\Gfiles\\\r\n"

@@ -81,7 +81,7 @@ TEST_F(FileNames, ZeroLengthMessageShowsThePrefixUpperCased) {
   write_file(work() / "USERLIST.TXT", "earlier");
   const std::string prefix = board().string() + "/";
   const ProgramResult result = run_program(work(), {prefix});
-  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.exit_status, 2);
   EXPECT_EQ(result.output, rec::banner_stream() + upper_cased(prefix) + "USER.LST zero bytes\r\n");
   EXPECT_TRUE(std::filesystem::is_empty(board()));
   EXPECT_EQ(read_file(work() / "USERLIST.TXT"), "earlier");
@@ -91,7 +91,7 @@ TEST_F(FileNames, TrailingSpaceNamesAFileOfItsOwn) {
   write_file(board() / "USER.LST", list);
   const std::string prefix = dos_path(board()) + "\\ ";
   const ProgramResult result = run_program(work(), {prefix});
-  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.exit_status, 2);
   EXPECT_EQ(result.output, rec::banner_stream() + upper_cased(prefix) + "USER.LST zero bytes\r\n");
   // " USER.LST" was created, found empty and removed; USER.LST is untouched.
   std::vector<std::string> left;

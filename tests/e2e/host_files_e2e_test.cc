@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(Writers, ListChangedByAnotherWriter,
 TEST_F(HostFiles, UntouchedEmptyListIsStillDeleted) {
   write_file(list_path(), "");
   const ShellResult result = run_with_shim({});
-  EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(result.exit_status, 2) << result.output;
   EXPECT_NE(result.output.find("USER.LST zero bytes\r\n"), std::string::npos) << result.output;
   EXPECT_FALSE(fs::exists(fs::symlink_status(list_path())));
 }
@@ -437,7 +437,7 @@ TEST_F(HostFiles, DanglingLinksInAnotherSpellingNameNothing) {
   const fs::path target = work.path() / "elsewhere";
   fs::create_symlink(target, board.path() / "user.lst");
   ShellResult result = run();
-  EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(result.exit_status, 2) << result.output;
   EXPECT_NE(result.output.find("USER.LST zero bytes\r\n"), std::string::npos) << result.output;
   EXPECT_FALSE(fs::exists(fs::symlink_status(list_path())));
 

@@ -117,7 +117,7 @@ TEST_P(SiblingNames, EmptyListDeletedIsTheOneInTheWorkingDirectory) {
   std::map<fs::path, std::string> expected = files_under(tree.root.path());
   expected.erase(tree.working / "USER.LST");
   const ProgramResult result = run_program(tree.working, {"C:"});
-  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.exit_status, 2);
   EXPECT_EQ(result.output, rec::banner_stream() + "C:USER.LST zero bytes\r\n");
   EXPECT_EQ(files_under(tree.root.path()), expected);
 }

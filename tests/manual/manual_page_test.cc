@@ -103,6 +103,9 @@ std::map<int, std::vector<std::string>> program_exit_statuses() {
 
   FakeDos usage;
   statuses[run(usage)];
+  FakeDos help;
+  help.set_command_tail("--help");
+  statuses[run(help)];
 
   FakeDos too_old;
   too_old.set_version({2, 0});
