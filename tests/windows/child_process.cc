@@ -54,12 +54,13 @@ ChildProcess::ChildProcess(const std::filesystem::path& program,
 }
 
 ChildProcess::ChildProcess(const std::filesystem::path& program, const TypedTail& tail,
-                           const std::filesystem::path& working_directory) {
-  start(L"\"" + program.wstring() + L"\"" + tail.text(), working_directory);
+                           const std::filesystem::path& working_directory,
+                           windows::NativeHandle standard_error) {
+  start(L"\"" + program.wstring() + L"\"" + tail.text(), working_directory, standard_error);
 }
 
-void ChildProcess::start(std::wstring command_line,
-                         const std::filesystem::path& working_directory) {
+void ChildProcess::start(std::wstring command_line, const std::filesystem::path& working_directory,
+                         windows::NativeHandle standard_error) {
   Pipe input = make_pipe(true);
   Pipe output = make_pipe(false);
   STARTUPINFOW startup{};
@@ -67,7 +68,7 @@ void ChildProcess::start(std::wstring command_line,
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input.theirs.get();
   startup.hStdOutput = output.theirs.get();
-  startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdError = standard_error != nullptr ? standard_error : ::GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
   if (!::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         working_directory.empty() ? nullptr : working_directory.c_str(), &startup,

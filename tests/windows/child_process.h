@@ -36,9 +36,11 @@ class ChildProcess {
   ChildProcess(const std::filesystem::path& program, const std::vector<std::wstring>& arguments,
                const std::filesystem::path& working_directory = {});
   // Starts `program` with a command line of its quoted name and `tail`, as a
-  // command interpreter does.
+  // command interpreter does; its standard error is `standard_error` (an
+  // inheritable handle), or the test's own when null.
   ChildProcess(const std::filesystem::path& program, const TypedTail& tail,
-               const std::filesystem::path& working_directory = {});
+               const std::filesystem::path& working_directory = {},
+               windows::NativeHandle standard_error = nullptr);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   // Ends the child's input and waits for it.
@@ -51,7 +53,8 @@ class ChildProcess {
   unsigned long finish(std::string& output);
 
  private:
-  void start(std::wstring command_line, const std::filesystem::path& working_directory);
+  void start(std::wstring command_line, const std::filesystem::path& working_directory,
+             windows::NativeHandle standard_error = nullptr);
 
   windows::OwnedHandle to_child_;
   windows::OwnedHandle from_child_;

@@ -41,6 +41,27 @@ Finished run_typed(const std::wstring& tail, const std::filesystem::path& workin
   return finished;
 }
 
+// The same with standard error to a file of its own, as a log takes it.
+Finished run_logged(const std::wstring& tail, const std::filesystem::path& working,
+                    std::string& standard_error) {
+  const std::filesystem::path log = working / L"..\\quillmar-error.log";
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  Finished finished;
+  {
+    const windows::OwnedHandle file(::CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                                  &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                                  nullptr));
+    ChildProcess run(sibling_program(L"" QUILLMAR_PROGRAM), TypedTail::of(tail), working,
+                     file.get());
+    finished.status = run.finish(finished.output);
+  }
+  std::ifstream in(log, std::ios::binary);
+  standard_error.assign(std::istreambuf_iterator<char>(in), {});
+  in.close();
+  std::filesystem::remove(log);
+  return finished;
+}
+
 std::vector<std::wstring> entries_of(const std::filesystem::path& directory) {
   std::vector<std::wstring> names;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
@@ -96,11 +117,58 @@ TEST(TypedCommandLine, TrailingSpaceNamesAFileThatIsRemovedAgain) {
   for (const std::wstring& tail : {L" \"" + at + L"\\ \"", L" \"" + at + L"\\\" "}) {
     WindowsDirectory working;
     const Finished run = run_typed(tail, working.path());
-    EXPECT_EQ(run.status, 0u) << run.output;
+    EXPECT_EQ(run.status, 2u) << run.output;
     EXPECT_EQ(run.output, banner_stream() + prefix + "USER.LST zero bytes\r\n");
     EXPECT_EQ(entries_of(board.path()), std::vector<std::wstring>{L"USER.LST"});
     EXPECT_FALSE(working.read_file("USERLIST.TXT"));
   }
+}
+
+// The help and the version, each as the whole argument, create nothing.
+TEST(TypedCommandLine, OptionsPrintTheirTextAndCreateNothing) {
+  const std::string help = banner_stream() +
+                           "syntax: QUILLMAR <drive:\\pathtouserlst>\r\n"
+                           "i.e   : QUILLMAR C:\\Bbs\\Gfiles\\\r\n"
+                           "Include Trailing \"\\\" Backslash\r\n"
+                           "Output: USERLIST.TXT (overwritten)\r\n"
+                           "See the manual page: man quillmar\r\n";
+  const std::string version =
+      "Quillmar 1.01-\xE1"
+      "eta Corvessa 2.7 User Name/Address\r\n"
+      "Z.Orvo  13 Mar 1995  Supplemental Release (a)\r\n";
+  struct Case {
+    const wchar_t* tail;
+    const std::string& output;
+  };
+  for (const Case& c : {Case{L" --help", help}, Case{L" -h", help}, Case{L" -?", help},
+                        Case{L" /?", help}, Case{L" --version", version}}) {
+    WindowsDirectory working;
+    const Finished run = run_typed(c.tail, working.path());
+    EXPECT_EQ(run.status, 0u) << run.output;
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_TRUE(entries_of(working.path()).empty());
+  }
+}
+
+// Standard error apart from the console gets the host's path and its
+// system message after the report, and after the zero-bytes line.
+TEST(TypedCommandLine, StandardErrorGetsTheHostsPathAndReason) {
+  WindowsDirectory board;
+  const std::string at = windows::cp437_from_wide(board.path().wstring());
+  WindowsDirectory working;
+  std::string error;
+  const Finished missing =
+      run_logged(L" " + board.path().wstring() + L"\\NODIR\\", working.path(), error);
+  EXPECT_EQ(missing.status, 76u) << missing.output;
+  const std::string start = "quillmar: " + at + "\\NODIR\\USER.LST: ";
+  const std::string end = " (76 Path not found)\r\n";
+  EXPECT_TRUE(error.starts_with(start)) << error;
+  EXPECT_TRUE(error.ends_with(end)) << error;
+  EXPECT_GT(error.size(), start.size() + end.size()) << "no reason: " << error;
+
+  const Finished empty = run_logged(L" " + board.path().wstring() + L"\\", working.path(), error);
+  EXPECT_EQ(empty.status, 2u) << empty.output;
+  EXPECT_EQ(error, "quillmar: " + at + "\\USER.LST: no such file, nothing listed\r\n");
 }
 
 TEST(FullDiskRun, KeepsTheBlocksThatReachedIt) {

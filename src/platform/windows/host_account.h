@@ -10,9 +10,13 @@
 
 namespace quillmar::windows {
 
+// The host path of an open handle as the host spells it; `fallback` when the
+// host cannot tell.
+std::string handle_path(void* handle, const std::wstring& fallback);
+
 // The host path a DOS name leads to: its directories followed on the host as
-// far as they lead (host_entry.h), the rest of the name as it was given; in
-// code page 437.
+// far as they lead (host_entry.h), spelt as the host spells them, the rest of
+// the name as it was given; in code page 437.
 std::string name_path(std::string_view name, const HandedOutDirectories& handed_out);
 
 // Windows's system message for a refusal with the extended error `extended`:

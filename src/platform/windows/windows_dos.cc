@@ -74,7 +74,10 @@ void WindowsDos::note_account(std::string_view reason) {
 
 Bytes WindowsDos::host_path(Handle handle) {
   const windows::OpenFile* file = files_.find(handle);
-  return file == nullptr ? Bytes{} : windows::cp437_from_wide(file->path);
+  if (file == nullptr) return {};
+  // The standard handles were opened under no path.
+  if (file->path.empty()) return windows::handle_path(file->handle, {});
+  return windows::handle_path(file->handle, file->path);
 }
 
 // A process has one console: standard error shows there when it is a
