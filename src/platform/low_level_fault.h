@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace quillmar {
@@ -34,17 +35,22 @@ inline constexpr std::array<LowLevelFaultReport, 3> low_level_fault_reports{{
     {"R6003", "- integer divide by 0"},
 }};
 
-// Writes the report of `fault` through `write` (called with each piece, so
-// that a fault handler needs no memory): CR LF, "run-time error " and the
-// number, CR LF, the text, CR LF.
+// Writes the report of `fault` through one call of `write` (with no memory
+// taken, so that a fault handler may call it): CR LF, "run-time error " and
+// the number, CR LF, the text, CR LF.
 template <class Write>
 void write_low_level_fault_report(LowLevelFault fault, Write write) {
   const LowLevelFaultReport& report = low_level_fault_reports[static_cast<std::size_t>(fault)];
-  write(std::string_view("\r\nrun-time error "));
-  write(report.number);
-  write(std::string_view("\r\n"));
-  write(report.text);
-  write(std::string_view("\r\n"));
+  std::array<char, 80> text{};
+  std::size_t size = 0;
+  for (const std::string_view piece :
+       {std::string_view("\r\nrun-time error "), report.number, std::string_view("\r\n"),
+        report.text, std::string_view("\r\n")}) {
+    for (const char c : piece) {
+      if (size < text.size()) text[size++] = c;
+    }
+  }
+  write(std::string_view(text.data(), size));
 }
 
 }  // namespace quillmar

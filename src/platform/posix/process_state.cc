@@ -95,10 +95,8 @@ bool found_default(int signal) {
   return false;
 }
 
-// One character at a time, as every report is written.
-void write_direct(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) write_all(STDOUT_FILENO, text.substr(i, 1));
-}
+// In one write, as every report is written.
+void write_direct(std::string_view text) { write_all(STDOUT_FILENO, text); }
 
 void install(int signal, void (*handler)(int), int flags, const sigset_t& mask) {
   struct sigaction action {};
