@@ -126,6 +126,7 @@ Outcome model(const Run& run) {
   if (run.list.empty()) {
     out.console += "C:\\BBS\\USER.LST zero bytes\r\n";
     out.listing = run.earlier;
+    out.status = 2;  // nothing listed
     return out;
   }
   const Conversion c = convert_list(run);
