@@ -180,6 +180,29 @@ TEST_F(HostFiles, AListOnAReadOnlyDiskConverts) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool runs_without_proc = false;  // the sanitizer reads the process's maps there
+#else
+constexpr bool runs_without_proc = true;
+#endif
+
+// Without /proc the host cannot be asked whether the list could be written:
+// the list is still only read, never taken for missing and made anew.
+TEST_F(HostFiles, AListOnAHostWithoutProcIsOnlyRead) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  if (!runs_without_proc) GTEST_SKIP() << "the sanitizer needs /proc";
+  write_file(list_path(), list(3));
+  const ShellResult result = run_shell(work.path(),
+                                       "unshare --mount --propagation private sh -c '"
+                                       "mount -t tmpfs -o size=64k tmpfs /proc || exit 99\n"
+                                       "exec \"$QUILLMAR\" \"$1\"' - '" +
+                                           board.argument() + "'");
+  if (result.exit_status == 99) GTEST_SKIP() << "no tmpfs to mount: " << result.output;
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(read_file(list_path()), list(3));
+  EXPECT_EQ(read_file(report_path()), listing(3));
+}
+
 // --- The listing that is the list ---
 
 TEST_F(HostFiles, ListingThatIsTheListIsRefusedBeforeAnythingIsWritten) {
