@@ -104,10 +104,20 @@ TEST_F(CronExample, IsQuietWhenTheRunListsTheBoard) {
   EXPECT_TRUE(fs::is_empty(home.path())) << "the listing belongs in the listing's directory";
 }
 
-TEST_F(CronExample, MailsTheStatusOfAFailedRun) {
+TEST_F(CronExample, MailsTheDiagnosticAndTheStatusOfAFailedRun) {
   const ShellResult result = run_as_cron(board.argument() + "MISSING/");
 
+  EXPECT_TRUE(has_line(result.output, "quillmar: " + board.host("MISSING"), "(76 Path not found)"))
+      << result.output;
   EXPECT_TRUE(has_line(result.output, "quillmar: exit status 76")) << result.output;
+}
+
+TEST_F(CronExample, MailsARunThatListedNothing) {
+  const ShellResult result = run_as_cron(board.argument());
+
+  EXPECT_TRUE(has_line(result.output, "quillmar: " + board.host("USER.LST"), "nothing listed"))
+      << result.output;
+  EXPECT_TRUE(has_line(result.output, "quillmar: exit status 2")) << result.output;
 }
 
 }  // namespace
