@@ -48,17 +48,24 @@ std::string unescaped(std::string_view source) {
   return shown;
 }
 
-// The command of the crontab line under EXAMPLES: what follows the five
-// fields of its schedule.
-std::string cron_command() {
-  const std::regex crontab_line(R"(([0-9*,/-]+ ){5}(.*))");
-  for (const std::string& line : test::manual_page_section("EXAMPLES")) {
-    std::smatch fields;
+// A line of a crontab: the five fields of its schedule, then its command.
+const std::regex crontab_line(R"(([0-9*,/-]+ ){5}(.*))");
+
+// The first crontab line of `lines`, as shown.
+std::string first_crontab_line(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
     const std::string shown = unescaped(line);
-    if (std::regex_match(shown, fields, crontab_line)) return fields[2];
+    if (std::regex_match(shown, crontab_line)) return shown;
   }
-  ADD_FAILURE() << "no crontab line under EXAMPLES";
+  ADD_FAILURE() << "no crontab line";
   return "";
+}
+
+// The command of the crontab line under EXAMPLES.
+std::string cron_command() {
+  const std::string line = first_crontab_line(test::manual_page_section("EXAMPLES"));
+  std::smatch fields;
+  return std::regex_match(line, fields, crontab_line) ? fields[2].str() : "";
 }
 
 std::string replaced(std::string text, std::string_view from, std::string_view to) {
@@ -118,6 +125,12 @@ TEST_F(CronExample, MailsARunThatListedNothing) {
   EXPECT_TRUE(has_line(result.output, "quillmar: " + board.host("USER.LST"), "nothing listed"))
       << result.output;
   EXPECT_TRUE(has_line(result.output, "quillmar: exit status 2")) << result.output;
+}
+
+// The README shows the operator the page's line, the one tested here.
+TEST(CronExampleInTheReadme, IsThePagesLine) {
+  const std::vector<std::string> readme = test::lines_of(test::file_text(QUILLMAR_README));
+  EXPECT_EQ(first_crontab_line(readme), first_crontab_line(test::manual_page_section("EXAMPLES")));
 }
 
 }  // namespace
