@@ -171,6 +171,34 @@ TEST(TypedCommandLine, StandardErrorGetsTheHostsPathAndReason) {
   EXPECT_EQ(error, "quillmar: " + at + "\\USER.LST: no such file, nothing listed\r\n");
 }
 
+// A standard error that is the listing is refused before anything is
+// written to it: the report goes to standard output, and no line for the log
+// lands in the listing.
+TEST(TypedCommandLine, StandardErrorThatIsTheListingIsRefused) {
+  WindowsDirectory board;
+  WindowsDirectory working;
+  const std::filesystem::path listing = working.path() / L"USERLIST.TXT";
+  board.make_file("USER.LST", record("ANN", "S", "C", "Z"));
+  working.make_file("USERLIST.TXT", "earlier");
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  Finished finished;
+  {
+    const windows::OwnedHandle file(::CreateFileW(
+        listing.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        &inherited, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ChildProcess run(sibling_program(L"" QUILLMAR_PROGRAM),
+                     TypedTail::of(L" " + board.path().wstring() + L"\\"), working.path(),
+                     file.get());
+    finished.status = run.finish(finished.output);
+  }
+  EXPECT_EQ(finished.status, 75u) << finished.output;
+  EXPECT_NE(finished.output.find("\r\nPath/File access error in module QUILLMAR"),
+            std::string::npos)
+      << finished.output;
+  std::ifstream in(listing, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier");
+}
+
 TEST(FullDiskRun, KeepsTheBlocksThatReachedIt) {
   const std::filesystem::path disk = small_disk("program");
   if (disk.empty()) GTEST_SKIP() << "no small disk (mounting one needs root)";

@@ -5,7 +5,9 @@
 namespace quillmar::windows {
 
 ConsoleStream::ConsoleStream()
-    : GatheredOutput(StandardOutputSink{::GetStdHandle(STD_OUTPUT_HANDLE)}) {}
+    : GatheredOutput(StandardOutputSink{::GetStdHandle(STD_OUTPUT_HANDLE)}) {
+  hold();
+}
 
 void StandardOutputSink::operator()(std::string_view bytes) const {
   if (output == nullptr || output == INVALID_HANDLE_VALUE) return;

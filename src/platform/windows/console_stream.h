@@ -18,7 +18,16 @@ struct StandardOutputSink {
 
 class ConsoleStream : public GatheredOutput<StandardOutputSink> {
  public:
+  // Held from the start (GatheredOutput::hold) until its owner knows
+  // standard output is none of the run's files.
   ConsoleStream();
+
+  // From now on the console text goes to `output`, or nowhere for null;
+  // what was gathered for standard output before is dropped.
+  void send_to(NativeHandle output) {
+    discard();
+    sink().output = output;
+  }
 };
 
 }  // namespace quillmar::windows

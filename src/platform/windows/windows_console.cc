@@ -48,7 +48,11 @@ void WindowsDos::direct_console_output(char c) {
   }
 }
 
-void WindowsDos::stream_output(std::string_view text) { stream_.put(text); }
+// Console text for a standard output that is one of the run's files is
+// dropped; only the reports go elsewhere (standard_stream_file).
+void WindowsDos::stream_output(std::string_view text) {
+  if (!output_is_run_file_) stream_.put(text);
+}
 
 ScreenInfo WindowsDos::screen_info() {
   if (!output_is_console() || !screen_.available()) {

@@ -91,6 +91,7 @@ bool WindowsDos::standard_error_apart() {
 // gets them in the order they were made.
 void WindowsDos::standard_error_line(std::string_view text) {
   console_flush();
+  if (error_kept_out_) return;
   std::string line(text);
   line += "\r\n";
   const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);

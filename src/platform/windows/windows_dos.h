@@ -86,6 +86,13 @@ class WindowsDos final : public Dos {
   DosResult<Handle> open_host_file(std::string_view name, const std::wstring& path,
                                    unsigned long access, unsigned long disposition);
   bool output_is_console();
+  // Null unless `identity` is the disk file of standard output or error, on
+  // which console text would land; else the reason, in the host's words.
+  // Standard output found so gets no console text from then on, and what it
+  // gathered is dropped; its direct output (the reports) goes to standard
+  // error, unless that is kept out too: as one of the run's files, or as a
+  // disk file that may be the other one, which the run has not come to.
+  const char* standard_stream_file(const windows::FileIdentity& identity);
 
   Bytes tail_;
   // What current_directory gave out last for each drive: the names built
@@ -98,6 +105,8 @@ class WindowsDos final : public Dos {
   DosError last_error_ = DosError::none;
   CallConcern concern_;
   HostAccount account_;
+  bool output_is_run_file_ = false;
+  bool error_kept_out_ = false;
   // Last, so that what they gathered goes out when the object goes.
   windows::ConsoleStream stream_;
   windows::ConsoleScreen screen_;

@@ -48,7 +48,34 @@ bool identify(HANDLE handle, windows::FileIdentity& identity, std::uint64_t& len
   return true;
 }
 
+// Whether the standard handle `which` is the disk file `identity`; with no
+// `identity`, whether it is a disk file at all.
+bool is_disk_file(DWORD which, const windows::FileIdentity* identity = nullptr) {
+  const HANDLE handle = ::GetStdHandle(which);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
+      ::GetFileType(handle) != FILE_TYPE_DISK) {
+    return false;
+  }
+  windows::FileIdentity standard;
+  std::uint64_t length = 0;
+  return identity == nullptr || (identify(handle, standard, length) && standard == *identity);
+}
+
 }  // namespace
+
+const char* WindowsDos::standard_stream_file(const windows::FileIdentity& identity) {
+  const bool output = is_disk_file(STD_OUTPUT_HANDLE, &identity);
+  const bool error = is_disk_file(STD_ERROR_HANDLE, &identity);
+  if (!output && !error) return nullptr;
+  // What standard output gathered, the banner among it, never goes there.
+  if (output && !output_is_run_file_) {
+    output_is_run_file_ = true;
+    error_kept_out_ = error_kept_out_ || is_disk_file(STD_ERROR_HANDLE);
+    stream_.send_to(error_kept_out_ ? nullptr : ::GetStdHandle(STD_ERROR_HANDLE));
+  }
+  error_kept_out_ = error_kept_out_ || error;
+  return output ? "standard output is this file" : "standard error is this file";
+}
 
 DosResult<Handle> WindowsDos::open_host_file(std::string_view name, const std::wstring& path,
                                              unsigned long access, unsigned long disposition) {
@@ -61,11 +88,21 @@ DosResult<Handle> WindowsDos::open_host_file(std::string_view name, const std::w
   file.positioned = ::GetFileType(handle.get()) == FILE_TYPE_DISK;
   std::uint64_t length = 0;
   if (file.positioned) identify(handle.get(), file.identity, length);
+  // Console text would land in it.
+  if (file.positioned) {
+    if (const char* refused = standard_stream_file(file.identity)) {
+      return fail<Handle>(DosError::access_denied, refused);
+    }
+  }
   file.path = path;
   file.dos_name = name;
   file.owner = std::move(handle);
   auto added = files_.add(std::move(file));
   if (!added.ok()) return fail<Handle>(added.error);
+  // A file opened for writing alone, or made, is the listing, the last file
+  // a run opens, or a list just made: the run's files are known, and console
+  // text may go out on the clock again.
+  if ((access & GENERIC_READ) == 0 || disposition != OPEN_EXISTING) stream_.release();
   return added;
 }
 
