@@ -18,17 +18,17 @@ namespace quillmar::posix {
 namespace {
 
 // What the handlers below touch. The handlers use only calls that are safe
-// in a signal handler (write, poll, tcsetattr, sigaction, sigprocmask,
-// alarm, raise, _exit) and these plain or lock-free atomic values, but for
-// one step: a fault's handler runs the program's closing (`fault_closing`),
-// which writes out the listing's buffer, sends the console text still
-// gathered and closes the files through the program's own code. That code
-// is not safe there: it may allocate, or wait for a lock that the fault
-// interrupted while it was held. It runs all the same, since without it the
-// blocks converted before the fault would be lost; and so that a closing
-// stuck on such a lock (or in a write that never ends) cannot keep the run
-// from ending, an alarm bounds it (`fault_closing_seconds`), after which the
-// fault's end goes on without it.
+// in a signal handler (write, read, poll, ioctl, clock_gettime, tcsetattr,
+// tcflow, tcflush, sigaction, sigprocmask, alarm, raise, _exit) and these
+// plain or lock-free atomic values, but for one step: a fault's handler
+// runs the program's closing (`fault_closing`), which writes out the
+// listing's buffer, sends the console text still gathered and closes the
+// files through the program's own code. That code is not safe there: it may
+// allocate, or wait for a lock that the fault interrupted while it was held.
+// It runs all the same, since without it the blocks converted before the
+// fault would be lost; and so that a closing stuck on such a lock (or in a
+// write that never ends) cannot keep the run from ending, an alarm bounds it
+// (`fault_closing_seconds`), after which the fault's end goes on without it.
 
 // The termination signal caught and not yet acted on, or 0.
 std::atomic<unsigned> pending_termination{0};
