@@ -70,8 +70,9 @@ void Console::flush() {
 
 void Console::send_gathered() {
   if (gathered_size_ == 0) return;
-  // One unit: a termination acted on at its start finds the text still
-  // here, and the end of the run sends it.
+  // One unit: a request to end is not acted on while the text crosses, so
+  // that none of it is lost with it (a record's percentage and counter among
+  // it, or the last of them).
   const Unit whole(*this);
   // Emptied first: a fault may run the end of the run from inside the
   // host's write, and that must not send the same text again.

@@ -30,7 +30,8 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   // While it lasts, the console output made reaches the console whole or
-  // not at all, when the run is ended from outside (dos.h).
+  // not at all when the run is ended from outside: the platform acts on the
+  // request only after it (dos.h).
   class Unit {
    public:
     explicit Unit(Console& console) : dos_(console.dos_) { dos_.begin_console_unit(); }

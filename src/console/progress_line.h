@@ -17,19 +17,29 @@ class ProgressLine {
   void print_caption();
 
   // The percentage in columns 11 to 14 and the record counter's number text
-  // from column 17, as one unit: the console never shows a record's
-  // percentage beside the counter of the record before. Once a record:
-  // inline.
+  // from column 17, as one unit when the run is ended from outside: the
+  // console never shows a record's percentage beside the counter of the
+  // record before. A stream gathers the update, and every piece of gathered
+  // text is sent as a unit; the screen's update is one. Once a record: the
+  // stream's update is inline.
   void update(std::int32_t percentage, std::string_view counter_text,
               const CallSite& site = CallSite::current()) {
-    const Console::Unit whole(console_);
+    if (console_.mode() == Console::Mode::screen) {
+      update_screen(percentage, counter_text, site);
+      return;
+    }
+    write(percentage, counter_text, site);
+  }
+
+ private:
+  void update_screen(std::int32_t percentage, std::string_view counter_text, const CallSite& site);
+  void write(std::int32_t percentage, std::string_view counter_text, const CallSite& site) {
     console_.column_move(percentage_column, site);
     console_.write_characters(percentage_text_.text_of(percentage));
     console_.column_move(counter_column, site);
     console_.write_text(counter_text);
   }
 
- private:
   static constexpr int percentage_column = 11;
   static constexpr int counter_column = 17;
 

@@ -288,9 +288,9 @@ class Dos {
 
   // Console output that reaches the console whole or not at all (a
   // record's progress update, a piece of gathered text) is made between
-  // these two: a request to end is acted on at the start, before any of it
-  // goes out, and one that comes during it waits for the next call after
-  // it. Units may nest; the outermost counts. Nothing by default.
+  // these two: no call acts on a request to end while the unit lasts, and
+  // one that is pending or comes meanwhile is acted on at the next call
+  // after it. Units may nest; the outermost counts. Nothing by default.
   virtual void begin_console_unit() {}
   virtual void end_console_unit() {}
 };

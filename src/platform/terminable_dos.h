@@ -53,10 +53,7 @@ class TerminableDos final : public ForwardingDos {
 
   void give_back_state() override;
 
-  void begin_console_unit() override {
-    if (units_ == 0) act_on_termination();
-    ++units_;
-  }
+  void begin_console_unit() override { ++units_; }
   void end_console_unit() override { --units_; }
 
  private:

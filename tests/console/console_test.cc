@@ -260,8 +260,26 @@ TEST_F(ScreenConsoleTest, ARequestToEndDuringAProgressUpdateWaitsForItsEnd) {
   progress.update(33, number_text(1.0f));
   progress.update(67, number_text(2.0f));
   EXPECT_EQ(dos.screen_row(5).substr(0, 19), "Reading :  67% - 2 ");
-  EXPECT_THROW(progress.update(100, number_text(3.0f)), NotedTermination::Ended);
+  EXPECT_THROW(console.give_back(), NotedTermination::Ended);
   EXPECT_EQ(dos.screen_row(5).substr(0, 19), "Reading :  67% - 2 ");
+}
+
+// In a stream the gathering may send an update's percentage without its
+// counter, when only the percentage fits: a request to end that is pending
+// then does not cut the update there, nor lose what was gathered.
+TEST(StreamConsoleTest, AnUpdateSentInTwoPiecesIsNotCutBetweenThem) {
+  FakeDos fake;
+  NotedTermination termination;
+  TerminableDos dos(fake, termination);
+  Console console(dos);
+  dos.set_termination_hook([&] { console.give_back(); });
+  ProgressLine progress(console);
+  const std::string before(58, 'x');
+  console.write_characters(before);
+  termination.note();
+  progress.update(67, number_text(2.0f));
+  EXPECT_THROW(console.give_back(), NotedTermination::Ended);
+  EXPECT_EQ(fake.stream_bytes(), before + " 67% 2 ");
 }
 
 }  // namespace
