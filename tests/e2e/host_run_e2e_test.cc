@@ -336,12 +336,26 @@ struct LateAnswer {
   const char* name;
   bool at_key_wait;
   std::string typed_before;
+  // The bytes of the answer that come while the run still waits for it.
+  std::size_t in_time = 0;
   friend void PrintTo(const LateAnswer& answer, std::ostream* out) { *out << answer.name; }
 };
 
 class LateCursorReport : public HostRun, public testing::WithParamInterface<LateAnswer> {};
 
+// Whether the host lets a process put keys back into its terminal's input:
+// a host can refuse it to all but the administrator.
+bool keys_can_be_put_back() {
+  std::ifstream legacy("/proc/sys/dev/tty/legacy_tiocsti");
+  int allowed = 1;
+  legacy >> allowed;
+  return allowed != 0 || geteuid() == 0;
+}
+
 TEST_P(LateCursorReport, IsTakenByTheRunAndLeavesTheShellNothing) {
+  if (!GetParam().typed_before.empty() && !keys_can_be_put_back()) {
+    GTEST_SKIP() << "this host lets no process put keys back";
+  }
   const bool at_key_wait = GetParam().at_key_wait;
   make_list(3);
   PseudoTerminal terminal;
@@ -353,23 +367,30 @@ TEST_P(LateCursorReport, IsTakenByTheRunAndLeavesTheShellNothing) {
   const pid_t pid = start_program(
       work.path(), {at_key_wait ? board.argument() + "MISSING/" : board.argument()}, launch);
   // The question, then the banner, drawn once the run stopped waiting.
+  const std::string answer = "\x1b[24;1R";
   std::string output;
+  ASSERT_TRUE(wait_until([&] {
+    output += terminal.read(std::string::npos, 20);
+    return output.find("\x1b[6n") != std::string::npos;
+  })) << output;
+  const std::string in_time = answer.substr(0, GetParam().in_time);
+  ASSERT_EQ(write(terminal.master(), in_time.data(), in_time.size()),
+            static_cast<ssize_t>(in_time.size()));
   ASSERT_TRUE(wait_until([&] {
     output += terminal.read(std::string::npos, 20);
     return output.find(banner) != std::string::npos;
   })) << output;
-  ASSERT_NE(output.find("\x1b[6n"), std::string::npos) << output;
   if (at_key_wait) {
     ASSERT_TRUE(wait_until([&] { return blocked_call(pid) == key_wait_call; }));
   }
-  const std::string answer = "\x1b[24;1R";
+  const std::string late = answer.substr(in_time.size());
   const std::uint64_t read_before = bytes_read_by(pid);
-  const std::string sent = GetParam().typed_before + answer;
+  const std::string sent = GetParam().typed_before + late;
   ASSERT_EQ(write(terminal.master(), sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
   if (at_key_wait) {
     // Read whole, and the wait goes on for a key.
     ASSERT_TRUE(wait_until([&] {
-      return (bytes_read_by(pid) == read_before + answer.size() &&
+      return (bytes_read_by(pid) == read_before + late.size() &&
               blocked_call(pid) == key_wait_call) ||
              process_state_letter(pid) == 'Z';
     }));
@@ -395,7 +416,9 @@ TEST_P(LateCursorReport, IsTakenByTheRunAndLeavesTheShellNothing) {
 INSTANTIATE_TEST_SUITE_P(Ends, LateCursorReport,
                          testing::Values(LateAnswer{"AtTheEnd", false, ""},
                                          LateAnswer{"AtTheKeyWait", true, ""},
-                                         LateAnswer{"AfterKeysTypedAtTheEnd", false, "ls"}),
+                                         LateAnswer{"AfterKeysTypedAtTheEnd", false, "ls"},
+                                         LateAnswer{"SplitAtTheEnd", false, "", 4},
+                                         LateAnswer{"SplitAtTheKeyWait", true, "", 4}),
                          [](const testing::TestParamInfo<LateAnswer>& info) {
                            return std::string(info.param.name);
                          });
