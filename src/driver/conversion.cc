@@ -31,7 +31,9 @@ RunEnd convert(Dos& dos, Console& console, Channels& channels) {
     return RunEnd::nothing_listed;
   }
 
-  const Bytes list_name = prefix + "USER.LST";
+  // A host directory typed as it stands is where the list lies, whatever
+  // the DOS rules would make of its name; the console shows the prefix.
+  const UserListName list_name{prefix + "USER.LST", dos.typed_directory(typed_argument(tail))};
   bool created = false;
   UserList& list = channels.user_list.emplace(open_user_list(dos, list_name, created));
   if (list.file_length() == 0) {
@@ -40,7 +42,7 @@ RunEnd convert(Dos& dos, Console& console, Channels& channels) {
     const Bytes host_path = dos.host_path(list.handle());
     channels.close_all();
     delete_user_list(dos, list_name);
-    console.write_line(list_name + " zero bytes");
+    console.write_line(list_name.shown + " zero bytes");
     diagnose_nothing_listed(dos, console, host_path, created);
     return RunEnd::nothing_listed;
   }

@@ -72,14 +72,23 @@ Handle open_report_handle(Dos& dos, std::string_view qualified, bool may_create,
   raise_refusal(dos, error::too_many_files, site);
 }
 
+// A directory the platform gave out is qualified already, and like the
+// current directory it is the host's, of any depth: the 129 characters are
+// not counted over it.
+Bytes qualified_list_name(Dos& dos, const UserListName& name, Purpose purpose,
+                          const CallSite& site) {
+  if (!name.typed_directory.empty()) return name.typed_directory + "USER.LST";
+  return qualify(dos, name.shown, purpose, site);
+}
+
 std::string_view directory_of(std::string_view qualified) {
   return qualified.substr(0, qualified.find_last_of(separators) + 1);
 }
 
 }  // namespace
 
-UserList open_user_list(Dos& dos, std::string_view name, bool& created, const CallSite& site) {
-  const Bytes qualified = qualify(dos, name, Purpose::open, site);
+UserList open_user_list(Dos& dos, const UserListName& name, bool& created, const CallSite& site) {
+  const Bytes qualified = qualified_list_name(dos, name, Purpose::open, site);
   created = false;
   return UserList(dos, open_list_handle(dos, qualified, true, created, site));
 }
@@ -97,8 +106,8 @@ TextReport open_text_report(Dos& dos, const UserList& list, const CallSite& site
   return TextReport(dos, handle);
 }
 
-void delete_user_list(Dos& dos, std::string_view name, const CallSite& site) {
-  const Bytes qualified = qualify(dos, name, Purpose::remove, site);
+void delete_user_list(Dos& dos, const UserListName& name, const CallSite& site) {
+  const Bytes qualified = qualified_list_name(dos, name, Purpose::remove, site);
   DosResult<FoundFile> found = dos.find_first(qualified, 0);
   raise_if_device_level(dos, found.error, site);
   if (!found.ok()) raise_refusal(dos, error::file_not_found, site);

@@ -10,10 +10,19 @@
 
 namespace quillmar {
 
+// The user list's name: what the console shows, and where the list lies.
+struct UserListName {
+  Bytes shown;  // the path prefix followed by "USER.LST"
+  // The host directory the typed argument names, as the platform gave it out
+  // (Dos::typed_directory): the list lies there, whatever the prefix says.
+  // "" when it names none: `shown` is then the name qualified.
+  Bytes typed_directory;
+};
+
 // Opens the list for reading and writing, falling back to write-only and
 // then read-only access; a missing list is created empty first, and
 // `created` tells so.
-UserList open_user_list(Dos& dos, std::string_view name, bool& created,
+UserList open_user_list(Dos& dos, const UserListName& name, bool& created,
                         const CallSite& site = CallSite::current());
 
 // Opens "USERLIST.TXT" in the current directory write-only, creating it when
@@ -26,6 +35,7 @@ TextReport open_text_report(Dos& dos, const UserList& list,
 
 // Deletes every ordinary file the qualified `name` matches (one, since it
 // holds no wildcard).
-void delete_user_list(Dos& dos, std::string_view name, const CallSite& site = CallSite::current());
+void delete_user_list(Dos& dos, const UserListName& name,
+                      const CallSite& site = CallSite::current());
 
 }  // namespace quillmar

@@ -206,6 +206,20 @@ class Dos {
   // now); "" when no file is open there.
   virtual Bytes host_path(Handle handle) = 0;
 
+  // The host directory that `typed`, an argument as the operator typed it,
+  // names exactly as typed: a host path ending in a separator, absolute or
+  // relative to the working directory, whatever its parts are called. Given
+  // out as a qualified directory, drive and root and each part's DOS name,
+  // ending in a backslash ("C:\SRV\BBS\"), that leads back to that very
+  // directory as the current directory does, also where its parts' DOS names
+  // would lead elsewhere; of any depth, as the current directory is. "" when
+  // `typed` names no such directory, and on a platform without host paths:
+  // the argument is then a DOS name like any other. Never fails.
+  virtual Bytes typed_directory(std::string_view typed) {
+    static_cast<void>(typed);
+    return {};
+  }
+
   // 0 for A:, 2 for C:.
   virtual int current_drive() = 0;
   // The current directory of a drive (1 = A:, 0 = current) from its root,

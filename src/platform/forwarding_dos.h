@@ -49,6 +49,7 @@ class ForwardingDos : public Dos {
   DosError extended_error() override { return target_.extended_error(); }
   HostAccount host_account() override { return target_.host_account(); }
   Bytes host_path(Handle handle) override { return target_.host_path(handle); }
+  Bytes typed_directory(std::string_view typed) override { return target_.typed_directory(typed); }
   int current_drive() override { return target_.current_drive(); }
   DosResult<Bytes> current_directory(int drive) override {
     return target_.current_directory(drive);

@@ -83,6 +83,11 @@ DosError TerminableDos::remove(std::string_view name) {
   return ForwardingDos::remove(name);
 }
 
+Bytes TerminableDos::typed_directory(std::string_view typed) {
+  act_on_termination();
+  return ForwardingDos::typed_directory(typed);
+}
+
 DosResult<Bytes> TerminableDos::current_directory(int drive) {
   act_on_termination();
   return ForwardingDos::current_directory(drive);

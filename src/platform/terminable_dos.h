@@ -36,6 +36,7 @@ class TerminableDos final : public ForwardingDos {
   DosResult<FoundFile> find_first(std::string_view pattern, std::uint8_t attributes) override;
   DosResult<FoundFile> find_next() override;
   DosError remove(std::string_view name) override;
+  Bytes typed_directory(std::string_view typed) override;
   DosResult<Bytes> current_directory(int drive) override;
 
   void direct_console_output(char c) override;

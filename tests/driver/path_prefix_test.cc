@@ -24,5 +24,17 @@ TEST(PathPrefixTest, MakesThePrefixFromTheTail) {
   for (const auto& [tail, prefix] : table) EXPECT_EQ(path_prefix(tail), prefix) << tail;
 }
 
+TEST(PathPrefixTest, TypedArgumentIsCutTheSameWayButKeepsItsCase) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> table[] = {
+      {"   ", ""},
+      {"  ~/.dosemu/Drive_C/", "~/.dosemu/Drive_C/"},
+      {"\tx ", "\tx "},
+      {"a/b\rc", "a/b"},
+      {"a/b\0c"s, "a/b"},
+  };
+  for (const auto& [tail, typed] : table) EXPECT_EQ(typed_argument(tail), typed) << tail;
+}
+
 }  // namespace
 }  // namespace quillmar

@@ -116,6 +116,9 @@ TEST_F(HostMapping, NameReachesTheEntryThatAnswersBest) {
        "longdirectoryB/f"},
       {{"odd.dir.name/f"}, fallback_form("odd.dir.name") + "\\F", "odd.dir.name/f"},
       {{"Report.Old.TXT"}, fallback_form("Report.Old.TXT"), "Report.Old.TXT"},
+      // A hidden name's text after its leading dot is no extension: the
+      // form written out, so that the rule and not its code says so.
+      {{".cfg/f"}, "CF~IQFOR\\F", ".cfg/f"},
       // Whatever the case of the name and of the entries; either separator.
       {{"Data.Bin"}, "DATA.BIN", "Data.Bin"},
       {{"data.bin"}, "data.bin", "data.bin"},

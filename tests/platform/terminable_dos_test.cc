@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"FindFirst", [](Dos& d) { d.find_first("C:\\*.*", 0); }, true},
         CallCase{"Remove", [](Dos& d) { d.remove("C:\\F"); }, true},
         CallCase{"CurrentDirectory", [](Dos& d) { d.current_directory(0); }, true},
+        CallCase{"TypedDirectory", [](Dos& d) { d.typed_directory("/srv/"); }, true},
         CallCase{"StreamOutput", [](Dos& d) { d.stream_output("x"); }, true},
         CallCase{"DirectOutput", [](Dos& d) { d.direct_console_output('x'); }, true},
         CallCase{"DirectText", [](Dos& d) { d.direct_console_text("xy"); }, true},

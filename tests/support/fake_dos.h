@@ -91,6 +91,11 @@ class FakeDos final : public Dos {
   // --- Setup: process ---
 
   void set_command_tail(Bytes tail) { command_tail_ = std::move(tail); }
+  // The fake has no host paths: `typed_directory` gives out `directory` (a
+  // qualified directory of its disk, "C:\BBS\") for `typed` alone.
+  void set_typed_directory(Bytes typed, Bytes directory) {
+    typed_directory_ = {std::move(typed), std::move(directory)};
+  }
   void set_version(DosVersion version) { version_ = version; }
   void set_load_segment(std::uint16_t segment) { load_segment_ = segment; }
 
@@ -229,6 +234,9 @@ class FakeDos final : public Dos {
   DosError extended_error() override;
   HostAccount host_account() override { return account_; }
   Bytes host_path(Handle handle) override;
+  Bytes typed_directory(std::string_view typed) override {
+    return typed == typed_directory_.first ? typed_directory_.second : Bytes{};
+  }
   int current_drive() override { return files_.current_drive(); }
   DosResult<Bytes> current_directory(int drive) override;
 
@@ -290,6 +298,7 @@ class FakeDos final : public Dos {
   FakeScreen screen_;
 
   Bytes command_tail_;
+  std::pair<Bytes, Bytes> typed_directory_;
   DosVersion version_{5, 0};
   std::uint16_t load_segment_ = 0x1234;
 

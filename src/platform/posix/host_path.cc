@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/dos_form.h"
 #include "platform/dos_name.h"
@@ -26,26 +28,33 @@ int stat_entry(int directory, const std::string& name, struct stat& status) {
   return errno;
 }
 
-// Where the directories of `dos` begin to be followed, and how many of them
-// that place already stands for. A relative name begins at the working
-// directory. A rooted one whose first directories are those of the current
-// directory given out begins at the directory they were made of: the
-// working directory, or the ancestor as many ".." up as the current
-// directory goes deeper. Other rooted names begin at the root.
+// Where the directories of `dos` begin to be followed: `host` in `base`,
+// and how many of them that place already stands for. A relative name
+// begins at the working directory. A rooted one whose first directories are
+// those of a directory given out (the current directory, a typed one)
+// begins at the directory they were made of: that directory, or the
+// ancestor as many ".." up as the directory given out goes deeper; of
+// several, the one that stands for most of them, the current directory
+// first among equals. Other rooted names begin at the root.
 struct Start {
+  int base = AT_FDCWD;
   std::string host;
   std::size_t directories = 0;
 };
 
 Start start_of(const DosName& dos, const WorkingDirectory& working) {
   const std::string working_host = working.host.empty() ? "." : working.host;
-  if (!dos.from_root) return {working_host, 0};
-  if (!working.supplied) return {"/", 0};
-  const std::size_t directories = directories_in_current(dos, *working.supplied);
-  if (directories == 0) return {"/", 0};
-  const std::size_t depth = split_dos_name(*working.supplied).parts.size();
-  Start start{working_host, directories};
-  for (std::size_t up = directories; up < depth; ++up) start.host += "/..";
+  if (!dos.from_root) return {AT_FDCWD, working_host, 0};
+  Start start{AT_FDCWD, "/", 0};
+  const auto consider = [&](std::string_view given, int base, const std::string& host) {
+    const std::size_t directories = directories_in_current(dos, given);
+    if (directories <= start.directories) return;
+    start = {base, host, directories};
+    const std::size_t depth = split_dos_name(given).parts.size();
+    for (std::size_t up = directories; up < depth; ++up) start.host += "/..";
+  };
+  if (working.supplied) consider(*working.supplied, AT_FDCWD, working_host);
+  for (const TypedDirectory& typed : working.typed) consider(typed.dos, typed.host.get(), ".");
   return start;
 }
 
@@ -99,6 +108,22 @@ DosResult<Bytes> current_directory_of(WorkingDirectory& working) {
   return {DosError::none, *working.supplied};
 }
 
+Bytes typed_directory_of(WorkingDirectory& working, std::string_view typed) {
+  if (!typed.ends_with('/') || typed.find('\0') != std::string_view::npos) return {};
+  std::string path(typed);
+  if (!typed.starts_with('/') && !working.host.empty()) path = working.host + "/" + path;
+  auto directory = open_directory(AT_FDCWD, path);
+  if (!directory.ok()) return {};
+  // The DOS name only labels the directory: the names given out in it are
+  // followed from the descriptor held, whatever the path does meanwhile.
+  const std::unique_ptr<char, decltype(&std::free)> host(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+  if (!host) return {};
+  Bytes dos = dos_directory_of(host.get());
+  working.typed.push_back({dos, std::move(directory.value)});
+  return "C:\\" + (dos.empty() ? dos : dos + '\\');
+}
+
 DosResult<HostName> place_on_host(std::string_view name, const WorkingDirectory& working) {
   DosName dos = split_dos_name(name);
   if (dos.drive != 0 && dos.drive != host_drive) return {DosError::path_not_found, {}};
@@ -106,7 +131,7 @@ DosResult<HostName> place_on_host(std::string_view name, const WorkingDirectory&
     if (part.empty()) return {DosError::path_not_found, {}};
   }
   const Start start = start_of(dos, working);
-  auto directory = open_directory(AT_FDCWD, start.host);
+  auto directory = open_directory(start.base, start.host);
   if (!directory.ok()) return {directory.error, {}};
   HostName host;
   host.dos_name = name.substr(0, name.find('\0'));

@@ -36,23 +36,38 @@ struct HostName {
   const std::string& name() const { return exists() ? entry : part; }
 };
 
+// A host directory typed as it stands and given out under its DOS name.
+struct TypedDirectory {
+  Bytes dos;            // as DOS writes a current directory (dos_directory_of)
+  FileDescriptor host;  // the directory itself, held from when it was typed
+};
+
 // The working directory as the platform knows it: where relative names
-// start, and the current directory given out for it.
+// start, and the current directory given out for it; with the typed
+// directories given out, which lead back to themselves the same way.
 struct WorkingDirectory {
   std::string host;               // its host path; "" for the process's own
   std::optional<Bytes> supplied;  // its DOS name (dos_directory_of), once given out
+  std::vector<TypedDirectory> typed;
 };
 
 // The current directory of C: for `working`: its DOS name, learnt at the
 // first call and the same for the rest of the run.
 DosResult<Bytes> current_directory_of(WorkingDirectory& working);
 
+// The host directory that `typed` names as the host reads it (a path that
+// ends in a slash, absolute or relative to the working directory), as a
+// qualified DOS directory ("C:\SRV\BBS\"), noted in `working` so that names
+// in it lead back to it; "" when `typed` names no directory.
+Bytes typed_directory_of(WorkingDirectory& working, std::string_view typed);
+
 // Follows the directories of `name`; the last part is not looked up. A
 // relative name starts at the working directory. A rooted one whose first
-// directories are those of the current directory given out goes on from the
-// very directory they were made of (the working directory, or its ancestor
-// as many levels up as the current directory goes deeper) rather than from
-// the root: so the current directory leads back to the working directory
+// directories are those of the current directory given out, or of a typed
+// directory given out, goes on from the very directory they were made of
+// (that directory, or its ancestor as many levels up as the directory given
+// out goes deeper; of several, the one that holds most of them) rather than
+// from the root: so the current directory leads back to the working directory
 // and to its parents also where their DOS names would lead elsewhere (a
 // neighbour of the same DOS form), or could not be followed at all (a parent
 // that may be searched but not listed, a directory renamed on the way).

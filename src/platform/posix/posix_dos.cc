@@ -43,7 +43,7 @@ PosixDos::PosixDos(int argc, char** argv)
 }
 
 PosixDos::PosixDos(std::vector<std::string> arguments, std::string working_directory)
-    : arguments_(std::move(arguments)), working_directory_{std::move(working_directory), {}} {}
+    : arguments_(std::move(arguments)), working_directory_{std::move(working_directory), {}, {}} {}
 
 Bytes PosixDos::command_tail() {
   return command_line_.empty() ? joined(arguments_) : joined(command_line_);
@@ -98,6 +98,10 @@ void PosixDos::standard_error_line(std::string_view text) {
   std::string line(text);
   line += '\n';
   static_cast<void>(posix::write_all(standard_error_fd, line));
+}
+
+Bytes PosixDos::typed_directory(std::string_view typed) {
+  return posix::typed_directory_of(working_directory_, typed);
 }
 
 int PosixDos::current_drive() { return drive_c; }

@@ -55,6 +55,7 @@ class PosixDos final : public Dos {
   DosError extended_error() override;
   HostAccount host_account() override { return account_; }
   Bytes host_path(Handle handle) override;
+  Bytes typed_directory(std::string_view typed) override;
   int current_drive() override;
   DosResult<Bytes> current_directory(int drive) override;
 
