@@ -110,6 +110,31 @@ TEST_F(ConversionRunTest, EmptyAndMissingListsAreRemoved) {
   }
 }
 
+// The platform gives the typed host directory out under a DOS name of any
+// depth: the list lies there, and the console shows the prefix as typed.
+TEST_F(ConversionRunTest, TypedHostDirectoryIsWhereTheListLies) {
+  Bytes deep = "C:";
+  for (int i = 0; i < 20; ++i) deep += "\\LONGDIRE.CTO";
+  deep += "\\";
+  for (const bool empty : {false, true}) {
+    FakeDos fresh;
+    set_up_board(fresh);
+    fresh.set_command_tail("  ../Bbs Files/");
+    fresh.set_typed_directory("../Bbs Files/", deep);
+    fresh.add_file(deep + "USER.LST", empty ? "" : records(1));
+    fresh.add_file(list_name, records(2));
+    EXPECT_EQ(run(fresh), 0) << fresh.stdout_bytes();
+    EXPECT_EQ(fresh.stdout_bytes(),
+              rec::banner_stream() + (empty ? "../BBS FILES/USER.LST zero bytes\r\n"
+                                            : "Reading :      - 100% 1 \r\n"));
+    EXPECT_EQ(fresh.files_removed(),
+              empty ? std::vector<Bytes>{deep + "USER.LST"} : std::vector<Bytes>{});
+    EXPECT_EQ(fresh.file_bytes(report_name),
+              empty ? std::nullopt : std::optional<Bytes>(blocks(1)));
+    EXPECT_EQ(fresh.file_bytes(list_name), records(2));
+  }
+}
+
 TEST_F(ConversionRunTest, ShortRecordKeepsTheLinesBeforeTheFailingField) {
   struct Case {
     std::size_t remainder;

@@ -27,10 +27,8 @@ TEST(PathPrefixTest, MakesThePrefixFromTheTail) {
 TEST(PathPrefixTest, TypedArgumentIsCutTheSameWayButKeepsItsCase) {
   using namespace std::string_literals;
   const std::pair<std::string, std::string> table[] = {
-      {"   ", ""},
-      {"  ~/.dosemu/Drive_C/", "~/.dosemu/Drive_C/"},
-      {"\tx ", "\tx "},
-      {"a/b\rc", "a/b"},
+      {"   ", ""},        {"  ~/.dosemu/Drive_C/", "~/.dosemu/Drive_C/"},
+      {"\tx ", "\tx "},   {"a/b\rc", "a/b"},
       {"a/b\0c"s, "a/b"},
   };
   for (const auto& [tail, typed] : table) EXPECT_EQ(typed_argument(tail), typed) << tail;
