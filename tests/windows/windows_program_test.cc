@@ -199,6 +199,40 @@ TEST(TypedCommandLine, StandardErrorThatIsTheListingIsRefused) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier");
 }
 
+// A long name typed beside another of the same DOS form, absolute or
+// relative: the run reads the list of the directory typed, or deletes it
+// when it is empty, and leaves the other's alone; the console shows the
+// prefix as typed.
+TEST(TypedCommandLine, LongNameReachesItsDirectoryBesideOneOfItsDosForm) {
+  for (const bool empty : {false, true}) {
+    for (const bool relative : {false, true}) {
+      SCOPED_TRACE(std::string(empty ? "empty" : "converted") + (relative ? " relative" : ""));
+      WindowsDirectory root;
+      root.make_directory("BBS Files 2023");
+      root.make_directory("BBS Files 2024");
+      root.make_directory("work");
+      const std::string older = empty ? "" : record("OLDER", "O", "O", "O");
+      root.make_file("BBS Files 2023\\USER.LST", older);
+      root.make_file("BBS Files 2024\\USER.LST", empty ? "" : record("NEWER", "N", "N", "N"));
+      const std::wstring typed =
+          relative ? L"..\\BBS Files 2024\\" : root.path().wstring() + L"\\BBS Files 2024\\";
+      const Finished run = run_typed(L" \"" + typed + L"\"", root.host("work"));
+      EXPECT_EQ(run.status, empty ? 2u : 0u) << run.output;
+      EXPECT_EQ(root.read_file("BBS Files 2023\\USER.LST"), older);
+      if (empty) {
+        const std::string shown =
+            upper_case(windows::cp437_from_wide(typed)) + "USER.LST zero bytes\r\n";
+        EXPECT_TRUE(run.output.ends_with(shown)) << run.output;
+        EXPECT_FALSE(root.read_file("BBS Files 2024\\USER.LST").has_value());
+        EXPECT_FALSE(root.read_file("work\\USERLIST.TXT").has_value());
+      } else {
+        EXPECT_EQ(root.read_file("work\\USERLIST.TXT"), block(" 1 ", "NEWER", "N", "N", "N"))
+            << run.output;
+      }
+    }
+  }
+}
+
 TEST(FullDiskRun, KeepsTheBlocksThatReachedIt) {
   const std::filesystem::path disk = small_disk("program");
   if (disk.empty()) GTEST_SKIP() << "no small disk (mounting one needs root)";

@@ -115,6 +115,16 @@ std::vector<std::wstring_view> parts_of(std::wstring_view path) {
   return parts;
 }
 
+wchar_t upper_case_letter(wchar_t c) { return c >= L'a' && c <= L'z' ? c - (L'a' - L'A') : c; }
+
+// The full host path Windows makes of `path`, as it reads a typed one.
+std::wstring full_path(const std::wstring& path) {
+  const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  std::wstring full(size, L'\0');
+  full.resize(::GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
+  return full;
+}
+
 }  // namespace
 
 bool HostEntry::is_directory() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
@@ -143,11 +153,23 @@ DosResult<HostEntry> place_on_host(std::string_view name, const HandedOutDirecto
   std::size_t followed = 0;
   if (dos.from_root) {
     // The root's drive letter, upper case.
-    const auto drive = static_cast<std::size_t>(host.directory[0] - L'A');
-    if (drive < handed_out.size() && handed_out[drive]) {
-      const HandedOutDirectory& current = *handed_out[drive];
-      const std::vector<std::wstring_view> parts = parts_of(current.host);
-      followed = std::min(directories_in_current(dos, current.dos), parts.size());
+    const wchar_t drive = host.directory[0];
+    const HandedOutDirectory* along = nullptr;
+    const auto consider = [&](const HandedOutDirectory& given) {
+      if (upper_case_letter(given.host[0]) != drive) return;
+      const std::size_t shared =
+          std::min(directories_in_current(dos, given.dos), parts_of(given.host).size());
+      if (shared <= followed) return;
+      followed = shared;
+      along = &given;
+    };
+    const auto index = static_cast<std::size_t>(drive - L'A');
+    if (index < handed_out.current.size() && handed_out.current[index]) {
+      consider(*handed_out.current[index]);
+    }
+    for (const HandedOutDirectory& typed : handed_out.typed) consider(typed);
+    if (along != nullptr) {
+      const std::vector<std::wstring_view> parts = parts_of(along->host);
       for (std::size_t i = 0; i < followed; ++i) {
         host.directory += parts[i];
         host.directory += L'\\';
@@ -164,6 +186,28 @@ DosResult<HostEntry> place_on_host(std::string_view name, const HandedOutDirecto
   }
   host.part = std::move(dos.parts.back());
   return {DosError::none, std::move(host)};
+}
+
+Bytes typed_directory_of(HandedOutDirectories& handed_out, std::string_view typed) {
+  if (typed.empty() || !is_separator(typed.back())) return {};
+  if (typed.find('\0') != std::string_view::npos) return {};
+  for (const std::string& part : split_dos_name(typed).parts) {
+    if (!part.empty() && is_device_name(part)) return {};
+  }
+  const std::wstring wide = wide_from_cp437(typed);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return {};
+  }
+  std::wstring host = full_path(wide);
+  // On a drive: a share's path has no DOS name.
+  if (host.size() < 3 || host[1] != L':' || host[2] != L'\\') return {};
+  while (host.size() > 3 && host.back() == L'\\') host.pop_back();
+  Bytes dos = dos_directory_of(host);
+  Bytes qualified{static_cast<char>(upper_case_letter(host[0])), ':', '\\'};
+  if (!dos.empty()) qualified += dos + '\\';
+  handed_out.typed.push_back({std::move(dos), std::move(host)});
+  return qualified;
 }
 
 DosError look_up(HostEntry& name) {

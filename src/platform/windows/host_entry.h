@@ -44,22 +44,34 @@ struct HostEntry {
   std::wstring path() const;
 };
 
-// The current directory last handed out for a drive: as DOS writes it, and
-// the host path it was written from.
+// A directory handed out: as DOS writes a current directory, and the host
+// path ("X:\DIR\SUB") it was written from.
 struct HandedOutDirectory {
   Bytes dos;
   std::wstring host;
 };
-// One for each drive letter, A: to Z:.
-using HandedOutDirectories = std::array<std::optional<HandedOutDirectory>, 26>;
+// The directories handed out: the current directory last given for each
+// drive letter, A: to Z:, and the typed directories (typed_directory_of).
+struct HandedOutDirectories {
+  std::array<std::optional<HandedOutDirectory>, 26> current;
+  std::vector<HandedOutDirectory> typed;
+};
 
 // Follows the directories of `name`; the last part is not looked up. A
 // rooted name starts at the directories that `handed_out` holds for its
-// drive as far as it shares them, a relative one at the current directory
-// Windows keeps. A missing directory, a drive that does not exist or a name
-// with an empty part (a doubled or a trailing separator) is
-// `path_not_found`.
+// drive as far as it shares them (of several, the one it shares most
+// with, the current directory first among equals), a relative one at the
+// current directory Windows keeps. A missing directory, a drive that does
+// not exist or a name with an empty part (a doubled or a trailing
+// separator) is `path_not_found`.
 DosResult<HostEntry> place_on_host(std::string_view name, const HandedOutDirectories& handed_out);
+
+// The directory that `typed` names as Windows reads it (a path that ends in
+// a separator, on a drive, absolute or relative, long names and short), as
+// a qualified DOS directory ("C:\BBS\"), noted in `handed_out` so that names
+// in it lead back to it; "" when `typed` names no directory, or has a part
+// that names a device.
+Bytes typed_directory_of(HandedOutDirectories& handed_out, std::string_view typed);
 
 // Looks up the last part of a placed name, filling `entry` and `attributes`;
 // a device name finds nothing.

@@ -101,6 +101,10 @@ void WindowsDos::standard_error_line(std::string_view text) {
       ::WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr));
 }
 
+Bytes WindowsDos::typed_directory(std::string_view typed) {
+  return windows::typed_directory_of(handed_out_, typed);
+}
+
 int WindowsDos::current_drive() {
   const std::wstring current = current_host_directory();
   if (current.size() < 2 || current[1] != L':') return 2;
@@ -124,7 +128,8 @@ DosResult<Bytes> WindowsDos::current_directory(int drive) {
     path.resize(::GetFullPathNameW(relative.c_str(), size, path.data(), nullptr));
   }
   Bytes dos = windows::dos_directory_of(path);
-  handed_out_[static_cast<std::size_t>(index)] = windows::HandedOutDirectory{dos, std::move(path)};
+  handed_out_.current[static_cast<std::size_t>(index)] =
+      windows::HandedOutDirectory{dos, std::move(path)};
   return {DosError::none, std::move(dos)};
 }
 

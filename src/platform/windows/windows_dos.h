@@ -50,6 +50,7 @@ class WindowsDos final : public Dos {
   DosError extended_error() override;
   HostAccount host_account() override { return account_; }
   Bytes host_path(Handle handle) override;
+  Bytes typed_directory(std::string_view typed) override;
   int current_drive() override;
   DosResult<Bytes> current_directory(int drive) override;
 
@@ -95,8 +96,9 @@ class WindowsDos final : public Dos {
   const char* standard_stream_file(const windows::FileIdentity& identity);
 
   Bytes tail_;
-  // What current_directory gave out last for each drive: the names built
-  // on it are followed back to those host directories.
+  // What current_directory gave out last for each drive, and the typed
+  // directories given out: the names built on them are followed back to
+  // those host directories.
   windows::HandedOutDirectories handed_out_;
   windows::HandleTable files_;
   MeasuredFiles<std::wstring, windows::FileIdentity> measured_;
