@@ -123,7 +123,7 @@ TEST_F(ConversionRunTest, TypedHostDirectoryIsWhereTheListLies) {
     fresh.set_typed_directory("../Bbs Files/", deep);
     fresh.add_file(deep + "USER.LST", empty ? "" : records(1));
     fresh.add_file(list_name, records(2));
-    EXPECT_EQ(run(fresh), 0) << fresh.stdout_bytes();
+    EXPECT_EQ(run(fresh), empty ? 2 : 0) << fresh.stdout_bytes();
     EXPECT_EQ(fresh.stdout_bytes(),
               rec::banner_stream() + (empty ? "../BBS FILES/USER.LST zero bytes\r\n"
                                             : "Reading :      - 100% 1 \r\n"));

@@ -91,7 +91,7 @@ TEST_P(TypedPaths, EmptyListIsDeletedInTheDirectoryTypedAlone) {
     std::map<fs::path, std::string> expected = before;
     expected.erase(target() / "USER.LST");
     const ProgramResult result = run_program(work, {typed()});
-    EXPECT_EQ(result.exit_status, 0) << exists;
+    EXPECT_EQ(result.exit_status, 2) << exists;
     EXPECT_EQ(result.output,
               rec::banner_stream() + upper_case(typed()) + "USER.LST zero bytes\r\n");
     EXPECT_EQ(files_under(root.path()), expected) << exists;
