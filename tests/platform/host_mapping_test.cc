@@ -182,6 +182,35 @@ TEST_F(HostMapping, CurrentDirectoryLeadsBackToTheWorkingDirectory) {
   }
 }
 
+// A host directory typed as it stands is given out as a qualified name,
+// which the program uses as it is, and that leads to the directory itself
+// also where its DOS name would lead to a neighbour; a typed name that is
+// no host directory is given out as nothing.
+TEST_F(HostMapping, TypedDirectoryIsGivenOutQualifiedAndLeadsToItself) {
+  const std::vector<std::vector<std::string>> arrangements = {
+      {"Mixed.Case"},
+      {".dosemu", lower_case(fallback_form(".dosemu"))},
+      {"longdirectoryB", "longdirectoryA"},
+      {"a;b [1]|\x01"},
+  };
+  for (const auto& directories : arrangements) {
+    TemporaryDirectory fresh;
+    for (const std::string& directory : directories) {
+      fresh.make_directory(directory);
+      fresh.make_file(directory + "/f", directory);
+    }
+    PosixDos dos({}, "");
+    const std::string typed = fresh.host(directories.front()) + "/";
+    const Bytes given = dos.typed_directory(typed);
+    ASSERT_FALSE(given.empty()) << typed;
+    EXPECT_EQ(qualify(dos, given + "F", Purpose::open), given + "F") << typed;
+    EXPECT_EQ(content_opened(dos, given + "F"), directories.front()) << typed;
+    EXPECT_EQ(dos.typed_directory(typed.substr(0, typed.size() - 1)), "") << typed;
+    EXPECT_EQ(dos.typed_directory(typed + "f/"), "") << typed;
+    EXPECT_EQ(dos.typed_directory(typed + "missing/"), "") << typed;
+  }
+}
+
 TEST_F(HostMapping, CurrentDirectoryOfTheProcessIsInDosForm) {
   directory_.make_directory("longdirectory/Mixed.Case");
   const std::filesystem::path before = std::filesystem::current_path();

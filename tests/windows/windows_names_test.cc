@@ -13,6 +13,7 @@
 #include "driver/qualify.h"
 #include "platform/dos_form.h"
 #include "platform/dos_name.h"
+#include "platform/windows/wide_text.h"
 #include "platform/windows/windows_dos.h"
 #include "windows/child_process.h"
 #include "windows/windows_directory.h"
@@ -114,6 +115,29 @@ TEST(WindowsNames, CurrentDirectoryLeadsBackWhateverItsSiblingsAreCalled) {
       EXPECT_TRUE(std::filesystem::is_empty(entry.path())) << entry.path().string();
     }
   }
+}
+
+// A directory typed as Windows reads it is given out as a qualified name,
+// which the program uses as it is, and that leads to the directory itself
+// beside another of the same DOS form.
+TEST(WindowsNames, TypedDirectoryIsGivenOutQualifiedAndLeadsToItself) {
+  WindowsDirectory board;
+  for (const char* directory : {"BBS Files 2023", "BBS Files 2024"}) {
+    board.make_directory(directory);
+    board.make_file(std::string(directory) + "\\F", directory);
+  }
+  windows::WindowsDos dos{Bytes{}};
+  const std::string typed = windows::cp437_from_wide(board.path().wstring()) + "\\BBS Files 2024\\";
+  const Bytes given = dos.typed_directory(typed);
+  ASSERT_FALSE(given.empty()) << typed;
+  EXPECT_EQ(qualify(dos, given + "F", Purpose::open), given + "F");
+  const auto opened = dos.open(given + "F", Access::read_only);
+  ASSERT_EQ(opened.error, DosError::none) << given;
+  char bytes[32] = {};
+  EXPECT_EQ(std::string(bytes, dos.read(opened.value, bytes).value), "BBS Files 2024");
+  EXPECT_EQ(dos.close(opened.value), DosError::none);
+  EXPECT_EQ(dos.typed_directory(typed.substr(0, typed.size() - 1)), "");
+  EXPECT_EQ(dos.typed_directory(typed + "missing\\"), "");
 }
 
 // The run of the board's dated copies: from the copy that loses the tie,
