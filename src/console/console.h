@@ -68,7 +68,7 @@ class Console {
   }
   // Moves to a column of the current row; outside the screen it fails.
   void column_move(int column, const CallSite& site = CallSite::current()) {
-    if (column < 1 || column > width_) raise_failure(error::illegal_function_call, site);
+    if (column < 1 || column > width_) raise_failure(ReportNumber::illegal_function_call, site);
     begin_output();
     if (mode_ == Mode::screen) column_ = column;
   }

@@ -8,28 +8,28 @@
 namespace quillmar {
 namespace {
 
-constexpr std::array<std::pair<std::uint8_t, std::string_view>, 21> messages{{
-    {error::illegal_function_call, "Illegal function call"},
-    {error::out_of_memory, "Out of memory"},
-    {error::out_of_string_space, "Out of string space"},
-    {error::device_timeout, "Device timeout"},
-    {error::device_fault, "Device fault"},
-    {error::out_of_paper, "Out of paper"},
-    {error::bad_file_name_or_number, "Bad file name or number"},
-    {error::file_not_found, "File not found"},
-    {error::bad_file_mode, "Bad file mode"},
-    {error::device_io_error, "Device I/O error"},
-    {error::disk_full, "Disk full"},
-    {error::bad_record_number, "Bad record number"},
-    {error::bad_file_name, "Bad file name"},
-    {error::too_many_files, "Too many files"},
-    {error::device_unavailable, "Device unavailable"},
-    {error::permission_denied, "Permission denied"},
-    {error::disk_not_ready, "Disk not ready"},
-    {error::disk_media_error, "Disk-media error"},
-    {error::path_file_access_error, "Path/File access error"},
-    {error::path_not_found, "Path not found"},
-    {error::internal_failure, "String space corrupt"},
+constexpr std::array<std::pair<ReportNumber, std::string_view>, 21> messages{{
+    {ReportNumber::illegal_function_call, "Illegal function call"},
+    {ReportNumber::out_of_memory, "Out of memory"},
+    {ReportNumber::out_of_string_space, "Out of string space"},
+    {ReportNumber::device_timeout, "Device timeout"},
+    {ReportNumber::device_fault, "Device fault"},
+    {ReportNumber::out_of_paper, "Out of paper"},
+    {ReportNumber::bad_file_name_or_number, "Bad file name or number"},
+    {ReportNumber::file_not_found, "File not found"},
+    {ReportNumber::bad_file_mode, "Bad file mode"},
+    {ReportNumber::device_io_error, "Device I/O error"},
+    {ReportNumber::disk_full, "Disk full"},
+    {ReportNumber::bad_record_number, "Bad record number"},
+    {ReportNumber::bad_file_name, "Bad file name"},
+    {ReportNumber::too_many_files, "Too many files"},
+    {ReportNumber::device_unavailable, "Device unavailable"},
+    {ReportNumber::permission_denied, "Permission denied"},
+    {ReportNumber::disk_not_ready, "Disk not ready"},
+    {ReportNumber::disk_media_error, "Disk-media error"},
+    {ReportNumber::path_file_access_error, "Path/File access error"},
+    {ReportNumber::path_not_found, "Path not found"},
+    {ReportNumber::internal_failure, "String space corrupt"},
 }};
 
 // The failure location as "SSSS:OOOO": four hexadecimal digits each,
@@ -67,7 +67,7 @@ void write_direct(Dos& dos, std::initializer_list<std::string_view> pieces) {
   if (size > 0) dos.direct_console_text({text.data(), size});
 }
 
-std::string_view message_text(std::uint8_t number) {
+std::string_view message_text(ReportNumber number) {
   for (const auto& [n, text] : messages) {
     if (n == number) return text;
   }

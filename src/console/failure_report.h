@@ -21,7 +21,7 @@ void write_direct(Dos& dos, std::initializer_list<std::string_view> pieces);
 
 // The text of an error number, "Unprintable error" when it has none, and
 // "String space corrupt" for the internal failure.
-std::string_view message_text(std::uint8_t number);
+std::string_view message_text(ReportNumber number);
 
 // CR LF, the message, " in module QUILLMAR at address SSSS:OOOO", CR LF.
 void write_run_failure_report(Dos& dos, const RunFailure& failure, std::uint16_t segment);

@@ -14,18 +14,18 @@ namespace {
 constexpr std::string_view program = "quillmar: ";
 
 // The program's own reason for a failure that no host call gave.
-std::string_view reason_without_host(std::uint8_t number) {
+std::string_view reason_without_host(ReportNumber number) {
   switch (number) {
-    case error::bad_file_name:
+    case ReportNumber::bad_file_name:
       return "not a name DOS allows for a file";
-    case error::device_unavailable:
+    case ReportNumber::device_unavailable:
       return "the drive's current directory cannot be had";
-    case error::illegal_function_call:
+    case ReportNumber::illegal_function_call:
       return "its last record ends inside its fields";
-    case error::out_of_memory:
-    case error::out_of_string_space:
+    case ReportNumber::out_of_memory:
+    case ReportNumber::out_of_string_space:
       return "out of memory";
-    case error::internal_failure:
+    case ReportNumber::internal_failure:
       return "the run's own bookkeeping is damaged";
     default:
       return "refused by the program's own rules";
@@ -33,9 +33,11 @@ std::string_view reason_without_host(std::uint8_t number) {
 }
 
 // The report's text with its number, as the exit status shows it.
-std::string report_named(std::uint8_t number) {
+std::string report_named(ReportNumber number) {
   const std::string text(message_text(number));
-  return number == error::internal_failure ? text : std::to_string(number) + ' ' + text;
+  return number == ReportNumber::internal_failure
+             ? text
+             : std::to_string(number_value(number)) + ' ' + text;
 }
 
 // Whether `typed`, left without its trailing separator, names a directory.

@@ -24,7 +24,7 @@ void report_failure(Dos& dos, Console& console, const RunFailure& failure) {
 }
 
 int exit_status(const RunFailure& failure) {
-  return failure.number() == error::internal_failure ? 1 : failure.number();
+  return failure.number() == ReportNumber::internal_failure ? 1 : number_value(failure.number());
 }
 
 int exit_status(RunEnd end) { return end == RunEnd::nothing_listed ? nothing_listed_status : 0; }

@@ -16,23 +16,25 @@ bool refused(DosError e) {
 // condition, or no storage left for the channel.
 void raise_if_host_failure(Dos& dos, DosError e, const CallSite& site) {
   raise_if_device_level(dos, e, site);
-  if (e == DosError::insufficient_memory) raise_refusal(dos, error::out_of_memory, site);
+  if (e == DosError::insufficient_memory) raise_refusal(dos, ReportNumber::out_of_memory, site);
 }
 
 // A missing file is created empty with ordinary attributes and closed.
 // Creation refused for want of a directory entry is "Too many files"; DOS
 // before 3 cannot tell that reason from others and always reports it so.
-void create_empty(Dos& dos, std::string_view qualified, std::uint8_t other_failure,
+void create_empty(Dos& dos, std::string_view qualified, ReportNumber other_failure,
                   const CallSite& site) {
   const DosResult<Handle> created = dos.create(qualified);
   if (!created.ok()) {
     raise_if_host_failure(dos, created.error, site);
     if (created.error == DosError::cannot_make_entry)
-      raise_refusal(dos, error::too_many_files, site);
+      raise_refusal(dos, ReportNumber::too_many_files, site);
     if (created.error == DosError::access_denied) {
       const bool no_entry =
           dos.version() < DosVersion{3, 0} || dos.extended_error() == DosError::cannot_make_entry;
-      raise_refusal(dos, no_entry ? error::too_many_files : error::path_file_access_error, site);
+      raise_refusal(dos,
+                    no_entry ? ReportNumber::too_many_files : ReportNumber::path_file_access_error,
+                    site);
     }
     raise_refusal(dos, other_failure, site);
   }
@@ -43,9 +45,10 @@ Handle open_list_handle(Dos& dos, std::string_view qualified, bool may_create, b
                         const CallSite& site) {
   DosResult<Handle> opened = dos.open(qualified, Access::read_write);
   raise_if_host_failure(dos, opened.error, site);
-  if (opened.error == DosError::path_not_found) raise_refusal(dos, error::path_not_found, site);
+  if (opened.error == DosError::path_not_found)
+    raise_refusal(dos, ReportNumber::path_not_found, site);
   if (opened.error == DosError::file_not_found && may_create) {
-    create_empty(dos, qualified, error::path_file_access_error, site);
+    create_empty(dos, qualified, ReportNumber::path_file_access_error, site);
     created = true;
     return open_list_handle(dos, qualified, false, created, site);
   }
@@ -56,7 +59,7 @@ Handle open_list_handle(Dos& dos, std::string_view qualified, bool may_create, b
   }
   if (opened.ok()) return opened.value;
   if (refused(opened.error)) raise_access_refusal(dos, site);
-  raise_refusal(dos, error::path_file_access_error, site);
+  raise_refusal(dos, ReportNumber::path_file_access_error, site);
 }
 
 Handle open_report_handle(Dos& dos, std::string_view qualified, bool may_create,
@@ -65,11 +68,11 @@ Handle open_report_handle(Dos& dos, std::string_view qualified, bool may_create,
   if (opened.ok()) return opened.value;
   raise_if_host_failure(dos, opened.error, site);
   if (opened.error == DosError::file_not_found && may_create) {
-    create_empty(dos, qualified, error::too_many_files, site);
+    create_empty(dos, qualified, ReportNumber::too_many_files, site);
     return open_report_handle(dos, qualified, false, site);
   }
   if (refused(opened.error)) raise_access_refusal(dos, site);
-  raise_refusal(dos, error::too_many_files, site);
+  raise_refusal(dos, ReportNumber::too_many_files, site);
 }
 
 // A directory the platform gave out is qualified already, and like the
@@ -101,7 +104,7 @@ TextReport open_text_report(Dos& dos, const UserList& list, const CallSite& site
     HostAccount account{dos.host_path(handle), "the listing would be the list being read"};
     // Nothing was written through it: the close has nothing to lose.
     static_cast<void>(dos.close(handle));
-    throw RunFailure(error::path_file_access_error, site, std::move(account));
+    throw RunFailure(ReportNumber::path_file_access_error, site, std::move(account));
   }
   return TextReport(dos, handle);
 }
@@ -110,13 +113,14 @@ void delete_user_list(Dos& dos, const UserListName& name, const CallSite& site) 
   const Bytes qualified = qualified_list_name(dos, name, Purpose::remove, site);
   DosResult<FoundFile> found = dos.find_first(qualified, 0);
   raise_if_device_level(dos, found.error, site);
-  if (!found.ok()) raise_refusal(dos, error::file_not_found, site);
+  if (!found.ok()) raise_refusal(dos, ReportNumber::file_not_found, site);
   const Bytes directory(directory_of(qualified));
   while (found.ok()) {
     const DosError removed = dos.remove(directory + found.value.name);
     raise_if_device_level(dos, removed, site);
-    if (removed == DosError::access_denied) raise_refusal(dos, error::path_file_access_error, site);
-    if (removed != DosError::none) raise_refusal(dos, error::file_not_found, site);
+    if (removed == DosError::access_denied)
+      raise_refusal(dos, ReportNumber::path_file_access_error, site);
+    if (removed != DosError::none) raise_refusal(dos, ReportNumber::file_not_found, site);
     found = dos.find_next();
     raise_if_device_level(dos, found.error, site);
   }

@@ -61,20 +61,20 @@ void for_each_part(std::string_view text, Take take) {
 void take_part(Path& path, std::string_view part, std::string_view separator,
                const CallSite& site) {
   for (const char c : part) {
-    if (is_refused_character(c)) raise_failure(error::bad_file_name, site);
+    if (is_refused_character(c)) raise_failure(ReportNumber::bad_file_name, site);
     if (c == '*' || c == '?') path.wildcard = true;
   }
   if (part.empty() || part == ".") return;
   if (part == "..") {
-    if (path.part_starts.empty()) raise_failure(error::bad_file_name, site);
+    if (path.part_starts.empty()) raise_failure(ReportNumber::bad_file_name, site);
     path.text.resize(path.part_starts.back());
     path.part_starts.pop_back();
     path.supplied_end = std::min(path.supplied_end, path.text.size());
     return;
   }
-  if (part.front() == '.') raise_failure(error::bad_file_name, site);
+  if (part.front() == '.') raise_failure(ReportNumber::bad_file_name, site);
   std::optional<Bytes> form = short_form(part);
-  if (!form) raise_failure(error::bad_file_name, site);
+  if (!form) raise_failure(ReportNumber::bad_file_name, site);
   add_part(path, *form, separator);
 }
 
@@ -83,7 +83,7 @@ void take_part(Path& path, std::string_view part, std::string_view separator,
 Bytes qualify(Dos& dos, std::string_view name, Purpose purpose, const CallSite& site) {
   // A device name names no file: refusing it here keeps the run from
   // opening, creating or deleting anything in its place.
-  if (names_device(name)) raise_failure(error::bad_file_name, site);
+  if (names_device(name)) raise_failure(ReportNumber::bad_file_name, site);
 
   char drive = static_cast<char>('A' + dos.current_drive());
   if (name.size() >= 2 && name[1] == ':') {
@@ -103,7 +103,7 @@ Bytes qualify(Dos& dos, std::string_view name, Purpose purpose, const CallSite& 
     const bool letter = drive >= 'A' && drive <= 'Z';
     const DosResult<Bytes> directory =
         letter ? dos.current_directory(drive - 'A' + 1) : DosResult<Bytes>{DosError::invalid_drive};
-    if (!directory.ok()) raise_failure(error::device_unavailable, site);
+    if (!directory.ok()) raise_failure(ReportNumber::device_unavailable, site);
     path.text += '\\';
     // The platform's current directory exists, so it is taken as given, not
     // shaped again; its separators are written as backslashes.
@@ -117,8 +117,9 @@ Bytes qualify(Dos& dos, std::string_view name, Purpose purpose, const CallSite& 
     take_part(path, part, separator, site);
   });
 
-  if (path.typed_length() > longest_qualified_name) raise_failure(error::bad_file_name, site);
-  if (path.wildcard && purpose == Purpose::open) raise_failure(error::bad_file_name, site);
+  if (path.typed_length() > longest_qualified_name)
+    raise_failure(ReportNumber::bad_file_name, site);
+  if (path.wildcard && purpose == Purpose::open) raise_failure(ReportNumber::bad_file_name, site);
   return std::move(path.text);
 }
 

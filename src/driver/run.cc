@@ -40,10 +40,10 @@ int run_taken_over(Dos& dos, bool both_console) {
   } catch (const RunFailure& failure) {
     last = failure;
   } catch (const std::bad_alloc&) {
-    last = RunFailure(error::out_of_string_space, CallSite::current());
+    last = RunFailure(ReportNumber::out_of_string_space, CallSite::current());
   } catch (const std::exception&) {
     // Nothing of the program throws anything else: its own state is broken.
-    last = RunFailure(error::internal_failure, CallSite::current());
+    last = RunFailure(ReportNumber::internal_failure, CallSite::current());
   }
   // Nothing is open and nothing was shown yet.
   if (!console) return end_without_console(dos, *last);
@@ -69,12 +69,13 @@ int run(Dos& dos) {
   } catch (const std::bad_alloc&) {
     // Out of memory at the end of the run itself: reported all the same.
     dos.set_termination_hook({});
-    return end_without_console(dos, RunFailure(error::out_of_string_space, CallSite::current()));
+    return end_without_console(dos,
+                               RunFailure(ReportNumber::out_of_string_space, CallSite::current()));
   }
 }
 
 int run_without_memory(Dos& dos) {
-  const RunFailure failure(error::out_of_string_space, CallSite::current());
+  const RunFailure failure(ReportNumber::out_of_string_space, CallSite::current());
   write_failure_report(dos, failure);
   return exit_status(failure);
 }

@@ -4,22 +4,22 @@
 
 namespace quillmar {
 
-std::uint8_t device_level_error(DosError e) {
+ReportNumber device_level_error(DosError e) {
   switch (e) {
     case DosError::write_protected:
-      return error::permission_denied;
+      return ReportNumber::permission_denied;
     case DosError::unknown_unit:
-      return error::device_unavailable;
+      return ReportNumber::device_unavailable;
     case DosError::out_of_paper:
-      return error::out_of_paper;
+      return ReportNumber::out_of_paper;
     case DosError::write_fault:
-      return error::device_fault;
+      return ReportNumber::device_fault;
     case DosError::drive_not_ready:
-      return error::disk_not_ready;
+      return ReportNumber::disk_not_ready;
     case DosError::unknown_medium:
-      return error::disk_media_error;
+      return ReportNumber::disk_media_error;
     default:
-      return error::device_io_error;
+      return ReportNumber::device_io_error;
   }
 }
 
@@ -29,7 +29,7 @@ bool sharing_or_lock_violation(Dos& dos) {
   return reason == DosError::sharing_violation || reason == DosError::lock_violation;
 }
 
-void raise_refusal(Dos& dos, std::uint8_t number, const CallSite& site) {
+void raise_refusal(Dos& dos, ReportNumber number, const CallSite& site) {
   HostAccount account;
   // The account is for the log: without the memory for it the failure is
   // raised all the same, as the one it is.
@@ -43,15 +43,15 @@ void raise_refusal(Dos& dos, std::uint8_t number, const CallSite& site) {
 
 void raise_if_device_level(Dos& dos, DosError e, const CallSite& site) {
   if (!is_device_level(e)) return;
-  if (sharing_or_lock_violation(dos)) raise_refusal(dos, error::permission_denied, site);
+  if (sharing_or_lock_violation(dos)) raise_refusal(dos, ReportNumber::permission_denied, site);
   raise_refusal(dos, device_level_error(e), site);
 }
 
 void raise_access_refusal(Dos& dos, const CallSite& site) {
-  raise_refusal(
-      dos,
-      sharing_or_lock_violation(dos) ? error::permission_denied : error::path_file_access_error,
-      site);
+  raise_refusal(dos,
+                sharing_or_lock_violation(dos) ? ReportNumber::permission_denied
+                                               : ReportNumber::path_file_access_error,
+                site);
 }
 
 }  // namespace quillmar

@@ -11,7 +11,7 @@ namespace quillmar {
 
 // The error number of a device-level condition (19 to 31): what the disk or
 // device failed with. Every file of the program lies on a disk.
-std::uint8_t device_level_error(DosError e);
+ReportNumber device_level_error(DosError e);
 
 // Whether the last refusal was a sharing or lock violation. Only DOS 3 and
 // later can tell; earlier versions never report one.
@@ -20,7 +20,7 @@ bool sharing_or_lock_violation(Dos& dos);
 // Ends the operation with `number` for the refusal the platform has just
 // answered (or the write it has just cut short): the host's account of it
 // goes with the failure.
-[[noreturn]] void raise_refusal(Dos& dos, std::uint8_t number, const CallSite& site);
+[[noreturn]] void raise_refusal(Dos& dos, ReportNumber number, const CallSite& site);
 
 // A device-level condition ends the operation with its own error number,
 // whatever the operation; nothing is retried and nothing asked of the user.

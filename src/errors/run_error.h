@@ -14,31 +14,41 @@
 
 namespace quillmar {
 
-// Error numbers of the run and their meanings.
-namespace error {
-// Not a number of the message table: the run's own bookkeeping is damaged.
-inline constexpr std::uint8_t internal_failure = 0;
-inline constexpr std::uint8_t illegal_function_call = 5;
-inline constexpr std::uint8_t out_of_memory = 7;
-inline constexpr std::uint8_t out_of_string_space = 14;
-inline constexpr std::uint8_t device_timeout = 24;
-inline constexpr std::uint8_t device_fault = 25;
-inline constexpr std::uint8_t out_of_paper = 27;
-inline constexpr std::uint8_t bad_file_name_or_number = 52;
-inline constexpr std::uint8_t file_not_found = 53;
-inline constexpr std::uint8_t bad_file_mode = 54;
-inline constexpr std::uint8_t device_io_error = 57;
-inline constexpr std::uint8_t disk_full = 61;
-inline constexpr std::uint8_t bad_record_number = 63;
-inline constexpr std::uint8_t bad_file_name = 64;
-inline constexpr std::uint8_t too_many_files = 67;
-inline constexpr std::uint8_t device_unavailable = 68;
-inline constexpr std::uint8_t permission_denied = 70;
-inline constexpr std::uint8_t disk_not_ready = 71;
-inline constexpr std::uint8_t disk_media_error = 72;
-inline constexpr std::uint8_t path_file_access_error = 75;
-inline constexpr std::uint8_t path_not_found = 76;
-}  // namespace error
+// The number of a run-time error: what the failure report's message, the
+// exit status and the diagnostic line tell of a failure. A type of its own,
+// so that neither a plain integer nor a DOS error code is taken for one: the
+// two number different things (a DOS file-not-found is 2, the run's File not
+// found 53).
+enum class ReportNumber : std::uint8_t {
+  // Not a number of the message table: the run's own bookkeeping is damaged.
+  internal_failure = 0,
+  illegal_function_call = 5,
+  out_of_memory = 7,
+  out_of_string_space = 14,
+  device_timeout = 24,
+  device_fault = 25,
+  out_of_paper = 27,
+  bad_file_name_or_number = 52,
+  file_not_found = 53,
+  bad_file_mode = 54,
+  device_io_error = 57,
+  disk_full = 61,
+  bad_record_number = 63,
+  bad_file_name = 64,
+  too_many_files = 67,
+  device_unavailable = 68,
+  permission_denied = 70,
+  disk_not_ready = 71,
+  disk_media_error = 72,
+  path_file_access_error = 75,
+  path_not_found = 76,
+};
+
+// The number itself, for what shows it as a number: the exit status and the
+// diagnostic line.
+constexpr std::uint8_t number_value(ReportNumber number) {
+  return static_cast<std::uint8_t>(number);
+}
 
 // The place in the program's own code from which an operation was called.
 // Operations take it as a defaulted last parameter, so the call site of the
@@ -69,22 +79,22 @@ std::uint16_t call_site_offset(const CallSite& site);
 // for the diagnostic line; the report does not show it.
 class RunFailure : public std::exception {
  public:
-  RunFailure(std::uint8_t number, const CallSite& site)
+  RunFailure(ReportNumber number, const CallSite& site)
       : number_(number), offset_(call_site_offset(site)) {}
-  RunFailure(std::uint8_t number, const CallSite& site, HostAccount account)
+  RunFailure(ReportNumber number, const CallSite& site, HostAccount account)
       : number_(number), offset_(call_site_offset(site)), account_(std::move(account)) {}
-  std::uint8_t number() const { return number_; }
+  ReportNumber number() const { return number_; }
   std::uint16_t offset() const { return offset_; }
   const HostAccount& host_account() const { return account_; }
   const char* what() const noexcept override { return "run-time error"; }
 
  private:
-  std::uint8_t number_;
+  ReportNumber number_;
   std::uint16_t offset_;
   HostAccount account_;
 };
 
-[[noreturn]] inline void raise_failure(std::uint8_t number, const CallSite& site) {
+[[noreturn]] inline void raise_failure(ReportNumber number, const CallSite& site) {
   throw RunFailure(number, site);
 }
 

@@ -51,7 +51,7 @@ void TextReport::write_out(std::size_t count, const CallSite& site) {
     // A full disk: the report is closed at once, keeping what was written.
     fill_ = 0;
     file_.close();
-    raise_refusal(file_.dos(), error::disk_full, site);
+    raise_refusal(file_.dos(), ReportNumber::disk_full, site);
   }
 }
 
@@ -66,13 +66,13 @@ void TextReport::close(const CallSite& site) {
   fill_ = 0;
   if (const auto end = file_.dos().seek_to_end(file_.handle()); !end.ok()) {
     raise_if_device_level(file_.dos(), end.error, site);
-    raise_refusal(file_.dos(), error::bad_record_number, site);
+    raise_refusal(file_.dos(), ReportNumber::bad_record_number, site);
   }
   const DosError closed = file_.close();
   if (closed != DosError::none) {
     // The host may only now find that it could not keep the bytes.
     raise_if_device_level(file_.dos(), closed, site);
-    raise_refusal(file_.dos(), error::path_file_access_error, site);
+    raise_refusal(file_.dos(), ReportNumber::path_file_access_error, site);
   }
 }
 

@@ -6,13 +6,13 @@ namespace quillmar {
 
 void UserList::raise_length_failure(DosError refused, const CallSite& site) {
   raise_if_device_level(file_.dos(), refused, site);
-  raise_refusal(file_.dos(), error::bad_record_number, site);
+  raise_refusal(file_.dos(), ReportNumber::bad_record_number, site);
 }
 
 void UserList::raise_read_failure(const ReadResult& read, const CallSite& site) {
   if (read.seek_error != DosError::none) {
     raise_if_device_level(file_.dos(), read.seek_error, site);
-    raise_refusal(file_.dos(), error::bad_record_number, site);
+    raise_refusal(file_.dos(), ReportNumber::bad_record_number, site);
   }
   raise_if_device_level(file_.dos(), read.read_error, site);
   raise_access_refusal(file_.dos(), site);

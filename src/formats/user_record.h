@@ -33,7 +33,7 @@ struct UserRecord {
 // The field is a view into `record`. Four times a record: inline.
 inline std::string_view decode_field(const UserRecord& record, std::size_t length_offset,
                                      const CallSite& site = CallSite::current()) {
-  if (record.length <= length_offset) raise_failure(error::illegal_function_call, site);
+  if (record.length <= length_offset) raise_failure(ReportNumber::illegal_function_call, site);
   const std::size_t count = static_cast<unsigned char>(record.bytes[length_offset]);
   const std::size_t available = record.length - length_offset - 1;
   return record.view().substr(length_offset + 1, std::min(count, available));

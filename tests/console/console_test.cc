@@ -101,7 +101,7 @@ TEST_F(ScreenConsoleTest, ColumnMoveOutsideTheScreenFails) {
       console.column_move(column);
       ADD_FAILURE() << column;
     } catch (const RunFailure& failure) {
-      EXPECT_EQ(failure.number(), error::illegal_function_call);
+      EXPECT_EQ(failure.number(), ReportNumber::illegal_function_call);
     }
   }
   console.column_move(40);

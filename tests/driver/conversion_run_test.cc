@@ -163,7 +163,7 @@ TEST_F(ConversionRunTest, ShortRecordKeepsTheLinesBeforeTheFailingField) {
       EXPECT_EQ(status, 0) << c.remainder;
       continue;
     }
-    EXPECT_EQ(status, error::illegal_function_call) << c.remainder;
+    EXPECT_EQ(status, number_value(ReportNumber::illegal_function_call)) << c.remainder;
     const std::string report = "\r\nIllegal function call in module QUILLMAR at address 1234:";
     const Bytes& out = fresh.stdout_bytes();
     const std::size_t at = out.rfind(report);
@@ -186,7 +186,7 @@ TEST_F(ConversionRunTest, FailedRunWritesTheFirstBlockDuringTheRunAndTheRestAtTh
   // bytes written; 512 of them reach the disk during the run.
   const std::string third = rec::record("A", "B", "C", "D");
   dos.add_file(list_name, records(2) + third.substr(0, 100));
-  EXPECT_EQ(run_once(), error::illegal_function_call);
+  EXPECT_EQ(run_once(), number_value(ReportNumber::illegal_function_call));
   const Bytes report = *dos.file_bytes(report_name);
   EXPECT_EQ(report, blocks(2) + rec::block(" 3 ", "A", "B", "C", "D").substr(0, 77 + 16 + 15 + 15));
   // The cut and the first block go out while the third record is converted,
@@ -221,7 +221,7 @@ TEST_F(ConversionRunTest, FullBufferWaitsForTheNextByte) {
   dos.add_file(list_name, rec::record(name, "B", "C", "D") + rec::record(name, "B", "C", "D") +
                               std::string(30, 'x'));
   dos.add_file(report_name, "earlier");
-  EXPECT_EQ(run_once(), error::illegal_function_call);
+  EXPECT_EQ(run_once(), number_value(ReportNumber::illegal_function_call));
   const std::string both =
       rec::block(" 1 ", name, "B", "C", "D") + rec::block(" 2 ", name, "B", "C", "D");
   ASSERT_EQ(both.size(), 512u);
@@ -241,7 +241,7 @@ TEST_F(ConversionRunTest, FullBufferWaitsForTheNextByte) {
 struct FailureRow {
   const char* name;
   std::function<void(FakeDos&)> setup;
-  std::uint8_t error;
+  ReportNumber error;
   friend void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -251,7 +251,7 @@ TEST_P(FailureRowTest, EndsWithItsErrorAndClosesEverything) {
   GetParam().setup(dos);
   const std::optional<Bytes> list_before = dos.file_bytes(list_name);
   const int status = run_once();
-  EXPECT_EQ(status, GetParam().error);
+  EXPECT_EQ(status, number_value(GetParam().error));
   const std::string& out = dos.stdout_bytes();
   EXPECT_NE(out.find(" in module QUILLMAR at address 1234:"), std::string::npos) << out;
   if (list_before && !list_before->empty()) {
@@ -259,7 +259,7 @@ TEST_P(FailureRowTest, EndsWithItsErrorAndClosesEverything) {
   }
 }
 
-FailureRow row(const char* name, std::function<void(FakeDos&)> setup, std::uint8_t error) {
+FailureRow row(const char* name, std::function<void(FakeDos&)> setup, ReportNumber error) {
   return FailureRow{name, std::move(setup), error};
 }
 
@@ -270,149 +270,149 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         row(
             "MissingDirectory", [](FakeDos& d) { d.set_command_tail("C:\\NOWHERE\\"); },
-            error::path_not_found),
+            ReportNumber::path_not_found),
         row(
             "CreateRefusedNoEntry",
             [](FakeDos& d) {
               d.fail(Call::create, 1, DosError::access_denied, DosError::cannot_make_entry);
             },
-            error::too_many_files),
+            ReportNumber::too_many_files),
         row(
             "CreateRefusedOldDos",
             [](FakeDos& d) {
               d.set_version({2, 10});
               d.fail(Call::create, 1, DosError::access_denied);
             },
-            error::too_many_files),
+            ReportNumber::too_many_files),
         row(
             "CreateRefused", [](FakeDos& d) { d.fail(Call::create, 1, DosError::access_denied); },
-            error::path_file_access_error),
+            ReportNumber::path_file_access_error),
         row(
             "CreateOtherFailure",
             [](FakeDos& d) { d.fail(Call::create, 1, DosError::too_many_open_files); },
-            error::path_file_access_error),
+            ReportNumber::path_file_access_error),
         row(
             "ListIsADirectory", [](FakeDos& d) { d.add_directory(list_name); },
-            error::path_file_access_error),
+            ReportNumber::path_file_access_error),
         row(
             "ListSharingViolation",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::open, 0, DosError::access_denied, DosError::sharing_violation);
             },
-            error::permission_denied),
+            ReportNumber::permission_denied),
         row(
             "ListNoHandle",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::open, 1, DosError::too_many_open_files);
             },
-            error::path_file_access_error),
+            ReportNumber::path_file_access_error),
         row(
             "ListDriveNotReady",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::open, 1, DosError::drive_not_ready);
             },
-            error::disk_not_ready),
+            ReportNumber::disk_not_ready),
         row(
             "ReportReadOnly",
             [](FakeDos& d) {
               with_list(d);
               d.add_file(report_name, "kept", attribute::read_only);
             },
-            error::path_file_access_error),
+            ReportNumber::path_file_access_error),
         row(
             "ReportIsADirectory",
             [](FakeDos& d) {
               with_list(d);
               d.add_directory(report_name);
             },
-            error::path_file_access_error),
+            ReportNumber::path_file_access_error),
         row(
             "ReportSharingViolation",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::open, 2, DosError::access_denied, DosError::sharing_violation);
             },
-            error::permission_denied),
+            ReportNumber::permission_denied),
         row(
             "ReportNoHandle",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::open, 2, DosError::too_many_open_files);
             },
-            error::too_many_files),
+            ReportNumber::too_many_files),
         row(
             "ReportCreateRefused",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::create, 1, DosError::access_denied);
             },
-            error::path_file_access_error),
+            ReportNumber::path_file_access_error),
         row(
             "ReportCreateNoEntry",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::create, 1, DosError::access_denied, DosError::cannot_make_entry);
             },
-            error::too_many_files),
+            ReportNumber::too_many_files),
         row(
             "ReportCreateOther",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::create, 1, DosError::too_many_open_files);
             },
-            error::too_many_files),
+            ReportNumber::too_many_files),
         row(
             "ReportWriteProtected",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::create, 1, DosError::write_protected);
             },
-            error::permission_denied),
+            ReportNumber::permission_denied),
         row(
             "HiddenEmptyList", [](FakeDos& d) { d.add_file(list_name, "", attribute::hidden); },
-            error::file_not_found),
+            ReportNumber::file_not_found),
         row(
             "ReadOnlyEmptyList",
             [](FakeDos& d) { d.add_file(list_name, "", attribute::read_only); },
-            error::path_file_access_error),
+            ReportNumber::path_file_access_error),
         row(
             "RemoveRefusedOtherwise",
             [](FakeDos& d) {
               d.add_file(list_name, "");
               d.fail(Call::remove, 1, DosError::path_not_found);
             },
-            error::file_not_found),
+            ReportNumber::file_not_found),
         row(
             "LengthRefused",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::file_length, 3, DosError::invalid_function);
             },
-            error::bad_record_number),
+            ReportNumber::bad_record_number),
         row(
             "SeekRefused",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::read_at_seek, 2, DosError::invalid_handle);
             },
-            error::bad_record_number),
+            ReportNumber::bad_record_number),
         row(
             "ReadRefused",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::read_at_read, 1, DosError::access_denied);
             },
-            error::path_file_access_error),
+            ReportNumber::path_file_access_error),
         row(
             "ReadLockViolation",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::read_at_read, 1, DosError::access_denied, DosError::lock_violation);
             },
-            error::permission_denied),
+            ReportNumber::permission_denied),
         row(
             "ReadLockViolationOldDos",
             [](FakeDos& d) {
@@ -420,49 +420,49 @@ INSTANTIATE_TEST_SUITE_P(
               d.set_version({2, 11});
               d.fail(Call::read_at_read, 1, DosError::access_denied, DosError::lock_violation);
             },
-            error::path_file_access_error),
+            ReportNumber::path_file_access_error),
         row(
             "ReadDataError",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::read_at_read, 2, DosError::data_error);
             },
-            error::device_io_error),
+            ReportNumber::device_io_error),
         row(
             "DiskFullAtClose",
             [](FakeDos& d) {
               with_list(d);
               d.short_write(3, 100);
             },
-            error::disk_full),
+            ReportNumber::disk_full),
         row(
             "WriteRefused",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::write, 2, DosError::access_denied);
             },
-            error::path_file_access_error),
+            ReportNumber::path_file_access_error),
         row(
             "WriteSharingViolation",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::write, 3, DosError::access_denied, DosError::sharing_violation);
             },
-            error::permission_denied),
+            ReportNumber::permission_denied),
         row(
             "CutRefused",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::write, 1, DosError::access_denied);
             },
-            error::path_file_access_error),
+            ReportNumber::path_file_access_error),
         row(
             "MoveToEndRefused",
             [](FakeDos& d) {
               with_list(d);
               d.fail(Call::seek_to_end, 1, DosError::invalid_handle);
             },
-            error::bad_record_number)),
+            ReportNumber::bad_record_number)),
     [](const testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
 
 // A listing that is the list itself (a second name of the same file) would
@@ -472,7 +472,7 @@ TEST_F(ConversionRunTest, ListingThatIsTheListIsRefused) {
   dos.add_directory("C:\\WORK");
   dos.add_file(list_name, records(3));
   dos.add_link(report_name, list_name);
-  EXPECT_EQ(run_once(), error::path_file_access_error);
+  EXPECT_EQ(run_once(), number_value(ReportNumber::path_file_access_error));
   EXPECT_EQ(dos.file_bytes(list_name), records(3));
   EXPECT_EQ(dos.call_count(Call::write), 0u);
   EXPECT_NE(after_banner().find("\r\nPath/File access error in module QUILLMAR at address "),
@@ -484,7 +484,7 @@ TEST_F(ConversionRunTest, ListingThatIsTheListIsRefused) {
 TEST_F(ConversionRunTest, EmptyListWrittenBeforeItsDeletionStays) {
   dos.add_file(list_name, "");
   dos.on_close(1, [this] { dos.add_file(list_name, "board"); });
-  EXPECT_EQ(run_once(), error::path_file_access_error);
+  EXPECT_EQ(run_once(), number_value(ReportNumber::path_file_access_error));
   EXPECT_EQ(dos.file_bytes(list_name), "board");
   EXPECT_EQ(after_banner().find("zero bytes"), std::string::npos);
 }
@@ -492,7 +492,7 @@ TEST_F(ConversionRunTest, EmptyListWrittenBeforeItsDeletionStays) {
 TEST_F(ConversionRunTest, DiskFullKeepsTheBytesThatWereWritten) {
   dos.add_file(list_name, records(3));
   dos.short_write(2, 100);  // the first block of 512: only 100 reach the disk
-  EXPECT_EQ(run_once(), error::disk_full);
+  EXPECT_EQ(run_once(), number_value(ReportNumber::disk_full));
   EXPECT_EQ(dos.file_bytes(report_name), blocks(3).substr(0, 100));
   // The short write closed the report; nothing more was written to it.
   EXPECT_EQ(dos.call_count(Call::write), 2u);
@@ -502,7 +502,7 @@ TEST_F(ConversionRunTest, FailureWhileClosingAfterAFailureReplacesTheLastOne) {
   const std::string third = rec::record("A", "B", "C", "D");
   dos.add_file(list_name, records(2) + third.substr(0, 10));
   dos.short_write(2, 5);  // the write-out at the end-of-run close, after the cut
-  EXPECT_EQ(run_once(), error::disk_full);
+  EXPECT_EQ(run_once(), number_value(ReportNumber::disk_full));
   const std::string out = after_banner();
   const std::size_t first = out.find("\r\nIllegal function call in module QUILLMAR at address ");
   const std::size_t second = out.find("\r\nDisk full in module QUILLMAR at address ");

@@ -55,14 +55,15 @@ TEST(MessageText, EveryNumberOfTheTableAndTheRest) {
                          Row{1, "Unprintable error"},
                          Row{62, "Unprintable error"},
                          Row{255, "Unprintable error"}}) {
-    EXPECT_EQ(message_text(row.number), row.text) << int{row.number};
+    EXPECT_EQ(message_text(ReportNumber{row.number}), row.text) << int{row.number};
   }
 }
 
 TEST(Reports, ExactFormsThroughDirectOutputOnly) {
   FakeDos dos;
   dos.set_load_segment(0x0A5C);
-  write_run_failure_report(dos, RunFailure(99, CallSite::current()), dos.load_segment());
+  write_run_failure_report(dos, RunFailure(ReportNumber{99}, CallSite::current()),
+                           dos.load_segment());
   const Bytes run_failure = dos.direct_bytes();
   EXPECT_TRUE(run_failure.starts_with("\r\nUnprintable error in module QUILLMAR at address 0A5C:"));
   EXPECT_EQ(run_failure.size(), 2 + 17 + 31 + 9 + 2u);
@@ -93,7 +94,7 @@ TEST(Reports, EachGoesToThePlatformAsOnePiece) {
   FakeDos fake;
   fake.set_load_segment(0x0A5C);
   DirectPieces dos(fake);
-  write_run_failure_report(dos, RunFailure(error::path_not_found, CallSite::current()),
+  write_run_failure_report(dos, RunFailure(ReportNumber::path_not_found, CallSite::current()),
                            dos.load_segment());
   write_start_up_failure_report(dos, "Requires DOS 2.10 or later");
   ASSERT_EQ(dos.pieces.size(), 2u);
@@ -110,8 +111,8 @@ TEST(ExitStatus, LastFailureOrHowTheRunEnded) {
   EXPECT_EQ(exit_status(RunEnd::listed), 0);
   EXPECT_EQ(exit_status(RunEnd::asked), 0);
   EXPECT_EQ(exit_status(RunEnd::nothing_listed), 2);
-  EXPECT_EQ(exit_status(RunFailure(error::disk_full, CallSite::current())), 61);
-  EXPECT_EQ(exit_status(RunFailure(0, CallSite::current())), 1);
+  EXPECT_EQ(exit_status(RunFailure(ReportNumber::disk_full, CallSite::current())), 61);
+  EXPECT_EQ(exit_status(RunFailure(ReportNumber{0}, CallSite::current())), 1);
 }
 
 class EndOfRunTest : public testing::Test {
@@ -133,7 +134,7 @@ TEST_F(EndOfRunTest, OnTheConsoleTheReportAndThePromptStandAboveTheCursorGivenBa
   dos.set_command_tail("C:\\NOWHERE\\");
   dos.push_key('a');
   dos.push_key_after_flush('b');
-  EXPECT_EQ(run(dos), error::path_not_found);
+  EXPECT_EQ(run(dos), number_value(ReportNumber::path_not_found));
   // The banner fills rows 1 to 4; the report leaves row 5 empty.
   EXPECT_EQ(dos.screen_row(5), std::string(80, ' '));
   EXPECT_TRUE(dos.screen_row(6).starts_with("Path not found in module QUILLMAR at address 1234:"))
@@ -195,7 +196,7 @@ TEST_F(EndOfRunTest, AFailureWhileClosingAfterAFailureWaitsOnce) {
   dos.set_command_tail("C:\\BBS\\");
   dos.add_file("C:\\BBS\\USER.LST", rec::record("A", "B", "C", "D") + std::string(10, 'x'));
   dos.short_write(2, 5);  // the write-out that the end of the run's close makes
-  EXPECT_EQ(run(dos), error::disk_full);
+  EXPECT_EQ(run(dos), number_value(ReportNumber::disk_full));
   const Bytes& out = dos.stdout_bytes();
   const std::size_t first_report = out.find("\r\nIllegal function call in module QUILLMAR");
   const std::size_t second_report = out.find("\r\nDisk full in module QUILLMAR");

@@ -93,16 +93,16 @@ Site site_of(const std::string& line, const std::string& previous) {
 // The error number the run ends with when the call at `site` fails so, or
 // nothing when the program works on (a refusal with a fallback, or a close
 // that loses nothing).
-std::optional<std::uint8_t> expected_error(Site site, const Fault& fault) {
+std::optional<ReportNumber> expected_error(Site site, const Fault& fault) {
   const bool sharing = fault.extended == DosError::sharing_violation;
-  if (site == Site::current_directory) return error::device_unavailable;
+  if (site == Site::current_directory) return ReportNumber::device_unavailable;
   switch (fault.error) {
     case DosError::write_protected:
-      return error::permission_denied;
+      return ReportNumber::permission_denied;
     case DosError::drive_not_ready:
-      return error::disk_not_ready;
+      return ReportNumber::disk_not_ready;
     case DosError::data_error:
-      return error::device_io_error;
+      return ReportNumber::device_io_error;
     default:
       break;
   }
@@ -110,32 +110,32 @@ std::optional<std::uint8_t> expected_error(Site site, const Fault& fault) {
     case Site::list_open:
       // A refused read-write open falls back to write-only access, and the
       // first read through that handle is refused.
-      if (fault.error == DosError::path_not_found) return error::path_not_found;
-      return error::path_file_access_error;
+      if (fault.error == DosError::path_not_found) return ReportNumber::path_not_found;
+      return ReportNumber::path_file_access_error;
     case Site::report_open:
       if (fault.error == DosError::access_denied) {
-        return sharing ? error::permission_denied : error::path_file_access_error;
+        return sharing ? ReportNumber::permission_denied : ReportNumber::path_file_access_error;
       }
-      return error::too_many_files;
+      return ReportNumber::too_many_files;
     case Site::report_create:
-      return fault.error == DosError::access_denied ? error::path_file_access_error
-                                                    : error::too_many_files;
+      return fault.error == DosError::access_denied ? ReportNumber::path_file_access_error
+                                                    : ReportNumber::too_many_files;
     case Site::created_close:
     case Site::list_close:
       return std::nullopt;
     case Site::report_close:
-      return error::path_file_access_error;
+      return ReportNumber::path_file_access_error;
     case Site::read_seek:
     case Site::length:
     case Site::move_to_end:
-      return error::bad_record_number;
+      return ReportNumber::bad_record_number;
     case Site::read:
     case Site::write:
-      return sharing ? error::permission_denied : error::path_file_access_error;
+      return sharing ? ReportNumber::permission_denied : ReportNumber::path_file_access_error;
     case Site::current_directory:
       break;
   }
-  return error::device_unavailable;
+  return ReportNumber::device_unavailable;
 }
 
 // Whether a run's log shows the report opened on its channel.
@@ -147,16 +147,16 @@ bool report_opened(const std::vector<std::string>& log) {
 }
 
 // The numbers of the reports in standard output, in order.
-std::vector<std::uint8_t> reported_errors(const Bytes& out) {
+std::vector<ReportNumber> reported_errors(const Bytes& out) {
   static const std::vector<std::uint8_t> numbers{5,  7,  14, 24, 25, 27, 52, 53, 54, 57,
                                                  61, 63, 64, 67, 68, 70, 71, 72, 75, 76};
-  std::vector<std::uint8_t> found;
+  std::vector<ReportNumber> found;
   for (std::size_t at = out.find(report_marker); at != Bytes::npos;
        at = out.find(report_marker, at + 1)) {
     const std::size_t start = out.rfind("\r\n", at) + 2;
     const std::string_view text(out.data() + start, at - start);
     for (const std::uint8_t n : numbers) {
-      if (message_text(n) == text) found.push_back(n);
+      if (message_text(ReportNumber{n}) == text) found.push_back(ReportNumber{n});
     }
   }
   return found;
@@ -272,9 +272,9 @@ TEST_P(FaultSweep, EveryCallFailingWithEveryError) {
       while (at < log.size() && at < clean.log.size() && log[at] == clean.log[at]) ++at;
       ASSERT_LT(at, log.size()) << what;
       const Site site = site_of(log[at], at > 0 ? log[at - 1] : "");
-      const std::optional<std::uint8_t> expected = expected_error(site, fault);
+      const std::optional<ReportNumber> expected = expected_error(site, fault);
 
-      const std::vector<std::uint8_t> reports = reported_errors(dos.stdout_bytes());
+      const std::vector<ReportNumber> reports = reported_errors(dos.stdout_bytes());
       if (!expected) {
         EXPECT_TRUE(reports.empty()) << what << "\n" << dos.stdout_bytes();
         EXPECT_EQ(status, 0) << what;
@@ -285,7 +285,7 @@ TEST_P(FaultSweep, EveryCallFailingWithEveryError) {
       EXPECT_EQ(reports.front(), *expected) << what << " at " << log[at];
       // A second report only for a failure while the end of the run closes.
       EXPECT_LE(reports.size(), 2u) << what;
-      EXPECT_EQ(status, reports.back()) << what;
+      EXPECT_EQ(status, number_value(reports.back())) << what;
       EXPECT_EQ(dos.key_wait_count(), GetParam().console ? 1u : 0u) << what;
       if (GetParam().console) {
         EXPECT_EQ(dos.keys_read(), "k") << what;
@@ -310,8 +310,9 @@ TEST_P(FaultSweep, EveryWriteCutShort) {
       const std::string what =
           "write " + std::to_string(k) + " cut to " + std::to_string(count) + " bytes";
       expect_closed_and_given_back(dos, what);
-      EXPECT_EQ(status, error::disk_full) << what;
-      EXPECT_EQ(reported_errors(dos.stdout_bytes()), std::vector<std::uint8_t>{error::disk_full})
+      EXPECT_EQ(status, number_value(ReportNumber::disk_full)) << what;
+      EXPECT_EQ(reported_errors(dos.stdout_bytes()),
+                std::vector<ReportNumber>{ReportNumber::disk_full})
           << what;
       // Every block before it, and what the cut-short write got onto the disk.
       EXPECT_EQ(dos.file_bytes(report_name), clean.listing.substr(0, 512 * (k - 2) + count))

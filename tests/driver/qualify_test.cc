@@ -23,8 +23,8 @@ struct Case {
 
 constexpr Purpose open = Purpose::open;
 constexpr Purpose remove = Purpose::remove;
-constexpr std::uint8_t bad = error::bad_file_name;
-constexpr std::uint8_t unavailable = error::device_unavailable;
+constexpr std::uint8_t bad = number_value(ReportNumber::bad_file_name);
+constexpr std::uint8_t unavailable = number_value(ReportNumber::device_unavailable);
 
 // "C:\" and thirteen parts of nine characters: 120 characters.
 Bytes deep() {
@@ -145,7 +145,7 @@ TEST(QualifyTest, QualifiesOrRefusesEachName) {
     try {
       qualified = qualify(dos, row.name, row.purpose);
     } catch (const RunFailure& raised) {
-      failure = raised.number();
+      failure = number_value(raised.number());
     }
     EXPECT_EQ(failure, row.error) << row.name;
     EXPECT_EQ(qualified, row.qualified) << row.name;

@@ -56,7 +56,7 @@ TEST(DecodeFieldTest, ShortRecordCutsOrFails) {
       decode_field(record, offset);
       ADD_FAILURE() << "no failure at offset " << offset;
     } catch (const RunFailure& failure) {
-      EXPECT_EQ(failure.number(), error::illegal_function_call);
+      EXPECT_EQ(failure.number(), ReportNumber::illegal_function_call);
     }
   }
 }

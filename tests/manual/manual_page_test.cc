@@ -68,7 +68,7 @@ std::map<std::string, std::vector<std::uint8_t>> numbers_by_text() {
   std::map<std::string, std::vector<std::uint8_t>> numbers;
   for (int n = 0; n < 256; ++n) {
     const auto number = static_cast<std::uint8_t>(n);
-    numbers[std::string(message_text(number))].push_back(number);
+    numbers[std::string(message_text(ReportNumber{number}))].push_back(number);
   }
   return numbers;
 }
@@ -81,7 +81,7 @@ TEST(ManualPage, DiagnosticsListEveryMessageWithItsExitStatus) {
   std::map<std::string, int> program;
   for (const auto& [text, numbers] : numbers_by_text()) {
     if (numbers.size() > 1) continue;
-    program[text] = exit_status(RunFailure(numbers.front(), CallSite::current()));
+    program[text] = exit_status(RunFailure(ReportNumber{numbers.front()}, CallSite::current()));
   }
   EXPECT_EQ(page, program);
 }
@@ -114,7 +114,7 @@ std::map<int, std::vector<std::string>> program_exit_statuses() {
   std::erase_if(start_up_text, [](char c) { return c == '\r' || c == '\n'; });
   statuses[start_up_status].push_back(start_up_text);
 
-  const RunFailure internal(error::internal_failure, CallSite::current());
+  const RunFailure internal(ReportNumber::internal_failure, CallSite::current());
   statuses[exit_status(internal)].push_back(std::string(message_text(internal.number())));
 
   // The low-level faults end the process from its signal handler; their

@@ -76,17 +76,17 @@ TEST(ErrnoToDos, HostErrorsBecomeTheDosConditions) {
 TEST(ErrnoToDos, DeviceFailuresAsDocumented) {
   struct Row {
     int host_error;
-    std::uint8_t report;
+    ReportNumber report;
   };
   const Row rows[] = {
-      {EROFS, error::permission_denied},   {ENXIO, error::device_unavailable},
-      {ENODEV, error::device_unavailable}, {ENOMEDIUM, error::disk_not_ready},
-      {ETIMEDOUT, error::disk_not_ready},  {EMEDIUMTYPE, error::disk_media_error},
-      {EPIPE, error::device_fault},        {EBADMSG, error::device_io_error},
-      {EUCLEAN, error::device_io_error},   {EIO, error::device_io_error},
-      {ESTALE, error::device_io_error},    {EREMOTEIO, error::device_io_error},
-      {ENOLINK, error::device_io_error},   {ECOMM, error::device_io_error},
-      {ENOTCONN, error::device_io_error},
+      {EROFS, ReportNumber::permission_denied},   {ENXIO, ReportNumber::device_unavailable},
+      {ENODEV, ReportNumber::device_unavailable}, {ENOMEDIUM, ReportNumber::disk_not_ready},
+      {ETIMEDOUT, ReportNumber::disk_not_ready},  {EMEDIUMTYPE, ReportNumber::disk_media_error},
+      {EPIPE, ReportNumber::device_fault},        {EBADMSG, ReportNumber::device_io_error},
+      {EUCLEAN, ReportNumber::device_io_error},   {EIO, ReportNumber::device_io_error},
+      {ESTALE, ReportNumber::device_io_error},    {EREMOTEIO, ReportNumber::device_io_error},
+      {ENOLINK, ReportNumber::device_io_error},   {ECOMM, ReportNumber::device_io_error},
+      {ENOTCONN, ReportNumber::device_io_error},
   };
   const HostCall every_call[] = {HostCall::look_up, HostCall::list,   HostCall::open,
                                  HostCall::create,  HostCall::remove, HostCall::read,
@@ -101,7 +101,7 @@ TEST(ErrnoToDos, DeviceFailuresAsDocumented) {
   // A full disk outside a write and a create: the bytes a close cannot keep.
   for (const int full : {ENOSPC, EDQUOT, EFBIG}) {
     for (const HostCall call : {HostCall::close, HostCall::read, HostCall::seek}) {
-      EXPECT_EQ(device_level_error(errno_to_dos(full, call)), error::device_fault) << full;
+      EXPECT_EQ(device_level_error(errno_to_dos(full, call)), ReportNumber::device_fault) << full;
     }
     EXPECT_FALSE(is_device_level(errno_to_dos(full, HostCall::create))) << full;
   }
