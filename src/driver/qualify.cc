@@ -43,18 +43,6 @@ void add_part(Path& path, std::string_view part, std::string_view separator) {
   path.text += separator;
 }
 
-// Calls `take(part, separator)` for each part of `text` with the separator
-// that ends it, empty for the last part.
-template <class Take>
-void for_each_part(std::string_view text, Take take) {
-  for (std::size_t end = text.find_first_of(separators); end != std::string_view::npos;
-       end = text.find_first_of(separators)) {
-    take(text.substr(0, end), text.substr(end, 1));
-    text.remove_prefix(end + 1);
-  }
-  take(text, std::string_view{});
-}
-
 // One part of the given name, with the separator that ended it. An empty
 // part, between two separators in a row, is dropped with the second of them:
 // a doubled separator reads as one. A name that ends in a separator keeps it.
@@ -85,19 +73,15 @@ Bytes qualify(Dos& dos, std::string_view name, Purpose purpose, const CallSite& 
   // opening, creating or deleting anything in its place.
   if (names_device(name)) raise_failure(ReportNumber::bad_file_name, site);
 
-  char drive = static_cast<char>('A' + dos.current_drive());
-  if (name.size() >= 2 && name[1] == ':') {
-    drive = upper_case(name[0]);
-    name.remove_prefix(2);
-  }
+  const WrittenName written = take_apart(name);
+  const char drive = written.drive.value_or(static_cast<char>('A' + dos.current_drive()));
 
   Path path;
   path.text = {drive, ':'};
-  if (!name.empty() && is_separator(name.front())) {
+  if (!written.root.empty()) {
     // The root keeps the separator as written ("C:/BBS/USER.LST"), as every
     // other part does. A drive that does not exist is for the open to find.
-    path.text += name.front();
-    name.remove_prefix(1);
+    path.text += written.root;
   } else {
     // Only a letter names a drive that could have a current directory.
     const bool letter = drive >= 'A' && drive <= 'Z';
@@ -113,7 +97,7 @@ Bytes qualify(Dos& dos, std::string_view name, Purpose purpose, const CallSite& 
     });
     path.supplied_end = path.text.size();
   }
-  for_each_part(name, [&](std::string_view part, std::string_view separator) {
+  for_each_part(written.path, [&](std::string_view part, std::string_view separator) {
     take_part(path, part, separator, site);
   });
 

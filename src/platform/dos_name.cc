@@ -27,27 +27,27 @@ bool is_refused_character(char c) {
   return static_cast<unsigned char>(c) < 32 || refused.find(c) != std::string_view::npos;
 }
 
-DosName split_dos_name(std::string_view name) {
-  name = name.substr(0, name.find('\0'));
-  DosName dos;
+WrittenName take_apart(std::string_view name) {
+  WrittenName written;
   if (name.size() >= 2 && name[1] == ':') {
-    dos.drive = upper_case(name[0]);
+    written.drive = upper_case(name[0]);
     name.remove_prefix(2);
   }
   if (!name.empty() && is_separator(name.front())) {
-    dos.from_root = true;
+    written.root = name.substr(0, 1);
     name.remove_prefix(1);
   }
-  std::string part;
-  for (const char c : name) {
-    if (is_separator(c)) {
-      dos.parts.push_back(std::move(part));
-      part.clear();
-    } else {
-      part.push_back(c);
-    }
-  }
-  dos.parts.push_back(std::move(part));
+  written.path = name;
+  return written;
+}
+
+DosName split_dos_name(std::string_view name) {
+  const WrittenName written = take_apart(name.substr(0, name.find('\0')));
+  DosName dos;
+  dos.drive = written.drive.value_or(0);
+  dos.from_root = !written.root.empty();
+  for_each_part(written.path,
+                [&](std::string_view part, std::string_view) { dos.parts.emplace_back(part); });
   return dos;
 }
 

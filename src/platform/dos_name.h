@@ -32,6 +32,29 @@ constexpr bool is_separator(char c) { return separators.find(c) != std::string_v
 // A control character or one of `"+,:;<=>[]|`: never part of a file's name.
 bool is_refused_character(char c);
 
+// The grammar of a DOS name, the one home of it: an optional drive ("C:"),
+// an optional root (a separator first), then parts, each ended by a
+// separator but the last. Every reader of names takes them apart with it.
+struct WrittenName {
+  std::optional<char> drive;  // the character before the colon, upper-cased
+  std::string_view root;      // the root's separator as written, empty for none
+  std::string_view path;      // the parts and the separators between them
+};
+WrittenName take_apart(std::string_view name);
+
+// Calls `take(part, separator)` for each part of a written name's `path`,
+// with the separator that ends it, empty for the last part (which is empty
+// when the path ends in a separator).
+template <class Take>
+void for_each_part(std::string_view path, Take take) {
+  for (std::size_t end = path.find_first_of(separators); end != std::string_view::npos;
+       end = path.find_first_of(separators)) {
+    take(path.substr(0, end), path.substr(end, 1));
+    path.remove_prefix(end + 1);
+  }
+  take(path, std::string_view{});
+}
+
 struct DosName {
   char drive = 0;                  // the upper-cased drive letter, 0 when none is given
   bool from_root = false;          // the path begins with a separator

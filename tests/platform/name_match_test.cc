@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/dos_name.h"
 
 namespace quillmar {
@@ -59,6 +64,34 @@ TEST(DosNameSplit, DriveRootAndParts) {
     EXPECT_EQ(dos.drive, c.drive) << c.name;
     EXPECT_EQ(dos.from_root, c.from_root) << c.name;
     EXPECT_EQ(dos.parts, c.parts) << c.name;
+  }
+}
+
+// What the qualified names are built from: the drive, the root and each
+// part's separator as written, nothing cut at a NUL.
+TEST(DosNameSplit, WrittenNameKeepsItsSeparators) {
+  struct Case {
+    std::string name;
+    std::optional<char> drive;
+    std::string root;
+    std::vector<std::string> parts_and_separators;
+  };
+  const Case cases[] = {
+      {"c:/bbs\\user.lst", 'C', "/", {"bbs", "\\", "user.lst", ""}},
+      {"C:BBS/", 'C', "", {"BBS", "/", "", ""}},
+      {"\\A", std::nullopt, "\\", {"A", ""}},
+      {std::string("A\0B", 3), std::nullopt, "", {std::string("A\0B", 3), ""}},
+  };
+  for (const Case& c : cases) {
+    const WrittenName written = take_apart(c.name);
+    EXPECT_EQ(written.drive, c.drive) << c.name;
+    EXPECT_EQ(written.root, c.root) << c.name;
+    std::vector<std::string> parts_and_separators;
+    for_each_part(written.path, [&](std::string_view part, std::string_view separator) {
+      parts_and_separators.emplace_back(part);
+      parts_and_separators.emplace_back(separator);
+    });
+    EXPECT_EQ(parts_and_separators, c.parts_and_separators) << c.name;
   }
 }
 
