@@ -13,9 +13,20 @@ namespace quillmar {
 
 class CallConcern {
  public:
-  void name(std::string_view dos_name) { set(Kind::name, std::string(dos_name), 0); }
-  void handle(Handle handle) { set(Kind::handle, {}, handle); }
-  void host_path(std::string path) { set(Kind::host_path, std::move(path), 0); }
+  void name(std::string_view dos_name) {
+    kind_ = Kind::name;
+    text_.assign(dos_name);
+  }
+  // Every transfer names its handle: the text is left as it is, unused, so
+  // that a read or write costs no string.
+  void handle(Handle handle) {
+    kind_ = Kind::handle;
+    handle_ = handle;
+  }
+  void host_path(std::string path) {
+    kind_ = Kind::host_path;
+    text_ = std::move(path);
+  }
 
   // The account of a refusal of the call with `reason`: its path is what
   // `name_path` makes of a DOS name or `handle_path` of a handle, or the host
@@ -45,11 +56,6 @@ class CallConcern {
 
  private:
   enum class Kind : std::uint8_t { name, handle, host_path };
-  void set(Kind kind, std::string text, Handle handle) {
-    kind_ = kind;
-    text_ = std::move(text);
-    handle_ = handle;
-  }
 
   Kind kind_ = Kind::name;
   std::string text_;

@@ -58,8 +58,10 @@ class TerminableDos final : public ForwardingDos {
   void end_console_unit() override { --units_; }
 
  private:
+  // Made at almost every call, reads and writes among them: the request,
+  // nearly always absent, is asked first.
   void act_on_termination() {
-    if (!closing_ && units_ == 0 && termination_.requested()) end_by_termination();
+    if (termination_.requested() && !closing_ && units_ == 0) end_by_termination();
   }
   void end_by_termination();
   static void close_at_once(void* self);
