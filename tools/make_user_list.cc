@@ -14,9 +14,9 @@
 
 namespace {
 
+using quillmar::user_record_size;
 using quillmar::tools::field_count;
 using quillmar::tools::FieldLengths;
-using quillmar::tools::record_size;
 using quillmar::tools::SplitMix64;
 
 constexpr std::string_view usage_text =
@@ -86,7 +86,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
     const std::string_view value = argv[++i];
     bool valid = false;
     if (arg == "--records") {
-      const auto n = parse_number<std::uint64_t>(value, UINT64_MAX / record_size);
+      const auto n = parse_number<std::uint64_t>(value, UINT64_MAX / user_record_size);
       if (n) options.records = *n;
       valid = n.has_value();
     } else if (arg == "--seed") {
@@ -94,7 +94,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
       if (n) options.seed = *n;
       valid = n.has_value();
     } else if (arg == "--short-last") {
-      const auto n = parse_number<std::size_t>(value, record_size - 1);
+      const auto n = parse_number<std::size_t>(value, user_record_size - 1);
       if (n && *n > 0) options.short_last = *n;
       valid = n && *n > 0;
     } else {
@@ -128,14 +128,15 @@ bool write_list(const Options& options) {
   std::ofstream out(options.output, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   SplitMix64 random(options.seed);
-  std::vector<char> block(records_per_block * record_size);
+  std::vector<char> block(records_per_block * user_record_size);
   std::uint64_t left = options.records;
   while (left > 0) {
     const std::size_t count = left < records_per_block ? left : records_per_block;
     for (std::size_t i = 0; i < count; ++i) {
-      quillmar::tools::make_user_record(random, options.lengths, block.data() + i * record_size);
+      quillmar::tools::make_user_record(random, options.lengths,
+                                        block.data() + i * user_record_size);
     }
-    out.write(block.data(), static_cast<std::streamsize>(count * record_size));
+    out.write(block.data(), static_cast<std::streamsize>(count * user_record_size));
     left -= count;
   }
   if (options.short_last > 0) {

@@ -102,11 +102,11 @@ std::string field_value(SplitMix64& random, Field field, std::optional<std::size
 }  // namespace
 
 void make_user_record(SplitMix64& random, const FieldLengths& lengths, char* record) {
-  for (std::size_t at = 0; at < record_size; at += 8) {
+  for (std::size_t at = 0; at < user_record_size; at += 8) {
     // Byte by byte, low byte first, so the list does not depend on the
     // host's byte order.
     std::uint64_t bits = random.next();
-    for (std::size_t k = at; k < std::min(at + 8, record_size); ++k, bits >>= 8) {
+    for (std::size_t k = at; k < std::min(at + 8, user_record_size); ++k, bits >>= 8) {
       record[k] = static_cast<char>(bits & 0xff);
     }
   }

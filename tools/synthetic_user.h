@@ -5,24 +5,25 @@
 #include <cstddef>
 #include <optional>
 
+#include "formats/user_record.h"
 #include "splitmix64.h"
 
 namespace quillmar::tools {
-
-inline constexpr std::size_t record_size = 2089;
 
 // The four address fields, in record order.
 enum class Field { real_name, street, city_state, zip_code };
 inline constexpr std::size_t field_count = 4;
 
-// Where each field's length byte sits; its characters follow it.
-inline constexpr std::array<std::size_t, field_count> length_offsets{37, 74, 105, 136};
+// Where each field's length byte sits, as the program reads it; its
+// characters follow it.
+inline constexpr std::array<std::size_t, field_count> length_offsets{
+    real_name_offset, street_offset, city_state_offset, zip_code_offset};
 
 // A fixed length per field, or none for the natural length of the made-up
 // text (which always fits the field's room).
 using FieldLengths = std::array<std::optional<std::size_t>, field_count>;
 
-// Fills `record` (record_size bytes) with the next user drawn from `random`.
+// Fills `record` (user_record_size bytes) with the next user drawn from `random`.
 // Every byte is drawn, not only the fields, so the bytes the conversion must
 // ignore are not conveniently zero. The fields are written in record order,
 // so a field longer than its room is overwritten from the next length byte
