@@ -19,9 +19,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "formats/user_record.h"
+
 namespace {
 
-constexpr std::size_t record_size = 2089;
+using quillmar::user_record_size;
 constexpr std::size_t block_size = 512;
 
 [[noreturn]] void fail(const char* what) {
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
   const int report = ::open(argv[3], O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (report < 0) fail("open report");
 
-  std::array<char, record_size> record{};
+  std::array<char, user_record_size> record{};
   static constexpr std::array<char, block_size> zeros{};
   std::uint64_t position = 0;
   std::uint64_t expected_records = 0;
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
     struct stat status {};
     if (::fstat(list, &status) != 0) fail("fstat");
     const auto size = static_cast<std::uint64_t>(status.st_size);
-    if (records == 0) expected_records = (size + record_size - 1) / record_size;
+    if (records == 0) expected_records = (size + user_record_size - 1) / user_record_size;
     if (position == size) break;
     ssize_t got;
     do {
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
       write_block(report, zeros.data(), block_size);
       written += block_size;
     }
-    if (static_cast<std::size_t>(got) < record_size) break;
+    if (static_cast<std::size_t>(got) < user_record_size) break;
   }
   while (written < report_bytes) {
     const std::size_t count =

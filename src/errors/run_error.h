@@ -17,8 +17,8 @@ namespace quillmar {
 // The number of a run-time error: what the failure report's message, the
 // exit status and the diagnostic line tell of a failure. A type of its own,
 // so that neither a plain integer nor a DOS error code is taken for one: the
-// two number different things (a DOS file-not-found is 2, the run's File not
-// found 53).
+// same name numbers different things in the two (DOS's file not found is 2,
+// the run's "File not found" 53).
 enum class ReportNumber : std::uint8_t {
   // Not a number of the message table: the run's own bookkeeping is damaged.
   internal_failure = 0,
