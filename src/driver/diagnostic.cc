@@ -6,7 +6,7 @@
 #include "console/failure_report.h"
 #include "driver/path_prefix.h"
 #include "driver/qualify.h"
-#include "platform/dos_name.h"
+#include "platform/names/dos_name.h"
 
 namespace quillmar {
 namespace {

@@ -3,11 +3,11 @@
 #include "driver/run.h"
 #include "platform/terminable_dos.h"
 #if defined(_WIN32)
-#include "platform/windows/console_termination.h"
+#include "platform/windows/console/console_termination.h"
 #include "platform/windows/windows_dos.h"
 #else
-#include "platform/posix/posix_dos.h"
-#include "platform/posix/process_state.h"
+#include "platform/linux/linux_dos.h"
+#include "platform/linux/process_state.h"
 #endif
 
 #if defined(_WIN32)
@@ -20,12 +20,12 @@ int main() {
 #else
 int main(int argc, char** argv) {
   const bool can_raise_failures = quillmar::set_memory_reserve_aside();
-  quillmar::posix::PosixDos host(argc, argv);
+  quillmar::linux_host::LinuxDos host(argc, argv);
   if (!can_raise_failures) {
     host.draw_no_screen();
     return quillmar::run_without_memory(host);
   }
-  quillmar::posix::SignalTermination termination;
+  quillmar::linux_host::SignalTermination termination;
   quillmar::TerminableDos dos(host, termination);
   return quillmar::run(dos);
 }

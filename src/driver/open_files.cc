@@ -2,7 +2,7 @@
 
 #include "driver/qualify.h"
 #include "errors/dos_failure.h"
-#include "platform/dos_name.h"
+#include "platform/names/dos_name.h"
 
 namespace quillmar {
 namespace {

@@ -1,6 +1,6 @@
 #include "driver/path_prefix.h"
 
-#include "platform/dos_name.h"
+#include "platform/names/dos_name.h"
 
 namespace quillmar {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/dos_name.h"
+#include "platform/names/dos_name.h"
 
 namespace quillmar {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/fnv1a.h"
+#include "platform/names/fnv1a.h"
 
 namespace quillmar {
 

@@ -4,7 +4,7 @@
 // tail, files by handle, the directory search, the console device and the
 // process state. An implementation answers with DOS error codes, never with
 // host error numbers or exceptions; the program turns those codes into its
-// own run-time errors. Implementations: `posix::PosixDos` (the host),
+// own run-time errors. Implementations: `linux_host::LinuxDos` (the host),
 // `FakeDos` (in memory, for tests), and `TerminableDos` over either (the end
 // from outside). Nothing in this header depends on the host.
 #pragma once

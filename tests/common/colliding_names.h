@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dos_form.h"
+#include "platform/names/dos_form.h"
 
 namespace quillmar::test {
 

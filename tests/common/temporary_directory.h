@@ -14,7 +14,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/posix/host_path.h"
+#include "platform/linux/host_path.h"
 
 namespace quillmar::test {
 
@@ -48,7 +48,7 @@ class TemporaryDirectory {
   }
   // The qualified DOS name of `relative` on drive C:.
   std::string dos(std::string_view relative) const {
-    return "C:\\" + posix::dos_directory_of(path_.string()) + '\\' + std::string(relative);
+    return "C:\\" + linux_host::dos_directory_of(path_.string()) + '\\' + std::string(relative);
   }
 
   void make_file(std::string_view relative, std::string_view bytes, bool read_only = false) const {

@@ -24,14 +24,14 @@
 #include "common/stack_overflow.h"
 #include "e2e/program_run.h"
 #include "e2e/terminal_session.h"
-#include "platform/posix/posix_dos.h"
-#include "platform/posix/process_state.h"
+#include "platform/linux/linux_dos.h"
+#include "platform/linux/process_state.h"
 #include "platform/terminable_dos.h"
 
 namespace quillmar::e2e {
 namespace {
 
-using posix::PosixDos;
+using linux_host::LinuxDos;
 
 namespace fs = std::filesystem;
 
@@ -703,8 +703,8 @@ TEST_P(LowLevelFault, ClosesThenReportsAndEndsWith255) {
     dup2(pipe_fds[1], 1);
     close(pipe_fds[0]);
     setsid();
-    PosixDos host({}, "");
-    posix::SignalTermination termination;
+    LinuxDos host({}, "");
+    linux_host::SignalTermination termination;
     TerminableDos dos(host, termination);
     dos.take_over_state();
     void (*const in_the_closing)() = GetParam().in_the_closing;

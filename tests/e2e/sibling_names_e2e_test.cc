@@ -11,8 +11,8 @@
 #include "common/colliding_names.h"
 #include "common/records.h"
 #include "e2e/program_run.h"
-#include "platform/dos_form.h"
-#include "platform/dos_name.h"
+#include "platform/names/dos_form.h"
+#include "platform/names/dos_name.h"
 
 namespace quillmar::e2e {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "common/records.h"
 #include "e2e/program_run.h"
-#include "platform/dos_name.h"
+#include "platform/names/dos_name.h"
 
 namespace quillmar::e2e {
 namespace {

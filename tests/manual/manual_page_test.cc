@@ -15,7 +15,7 @@
 #include "driver/run.h"
 #include "errors/run_error.h"
 #include "manual/manual_page_source.h"
-#include "platform/low_level_fault.h"
+#include "platform/host/low_level_fault.h"
 #include "support/fake_dos.h"
 
 namespace quillmar {

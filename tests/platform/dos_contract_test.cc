@@ -337,7 +337,7 @@ TEST_P(DosContract, HostPathNamesTheFileOpenUnderAHandle) {
   EXPECT_EQ(dos().host_path(h), "");
 }
 
-// Which drives there are is the host's (POSIX: C: alone); A: is on none of
+// Which drives there are is the host's (Linux: C: alone); A: is on none of
 // the hosts the tests run on, and there is no drive past Z:.
 TEST_P(DosContract, CurrentDirectoryOnlyOfAnExistingDrive) {
   const int current = dos().current_drive();

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/dos_name.h"
-#include "platform/dos_wildcard.h"
+#include "platform/names/dos_name.h"
+#include "platform/names/dos_wildcard.h"
 #include "support/dos_error_name.h"
 
 namespace quillmar {

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/dos_name.h"
+#include "platform/names/dos_name.h"
 
 namespace quillmar {
 namespace {

@@ -1,6 +1,6 @@
 // Where the run's screen lies in the console's buffer: the window that shows
 // the cursor, also when the operator scrolled the window back.
-#include "platform/windows/console_screen.h"
+#include "platform/windows/console/console_screen.h"
 
 #include <gtest/gtest.h>
 

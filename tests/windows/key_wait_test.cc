@@ -1,6 +1,6 @@
 // Which console key events end the key wait: the keys DOS's keyboard read
 // returns, and nothing else.
-#include "platform/windows/key_wait.h"
+#include "platform/windows/console/key_wait.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -8,7 +8,7 @@
 
 #include "common/stack_overflow.h"
 #include "platform/terminable_dos.h"
-#include "platform/windows/console_termination.h"
+#include "platform/windows/console/console_termination.h"
 #include "platform/windows/windows_dos.h"
 
 namespace {

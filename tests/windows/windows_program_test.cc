@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/records.h"
-#include "platform/dos_name.h"
+#include "platform/names/dos_name.h"
 #include "platform/windows/wide_text.h"
 #include "windows/child_process.h"
 #include "windows/small_disk.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/dos_positions.h"
+#include "platform/host/dos_positions.h"
 #include "platform/windows/win32_error_to_dos.h"
 
 namespace quillmar::windows {

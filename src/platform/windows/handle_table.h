@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/dos_handle_slots.h"
+#include "platform/host/dos_handle_slots.h"
 #include "platform/windows/native_handle.h"
 
 namespace quillmar::windows {

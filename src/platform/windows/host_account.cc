@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "platform/dos_name.h"
-#include "platform/host_call.h"
+#include "platform/host/host_call.h"
+#include "platform/names/dos_name.h"
 #include "platform/windows/native_handle.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/win32_error_to_dos.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/dos_form.h"
-#include "platform/dos_name.h"
-#include "platform/name_match.h"
+#include "platform/names/dos_form.h"
+#include "platform/names/dos_name.h"
+#include "platform/names/name_match.h"
 #include "platform/windows/native_handle.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/win32_error_to_dos.h"

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <string_view>
 
-#include "platform/low_level_fault.h"
+#include "platform/host/low_level_fault.h"
 
 namespace quillmar::windows {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/dos.h"
-#include "platform/host_call.h"
+#include "platform/host/host_call.h"
 
 namespace quillmar::windows {
 

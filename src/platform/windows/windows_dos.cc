@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/returned_error.h"
+#include "platform/host/returned_error.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/host_account.h"
 #include "platform/windows/host_entry.h"

@@ -13,9 +13,9 @@
 
 #include "platform/call_concern.h"
 #include "platform/dos.h"
-#include "platform/measured_files.h"
-#include "platform/windows/console_screen.h"
-#include "platform/windows/console_stream.h"
+#include "platform/host/measured_files.h"
+#include "platform/windows/console/console_screen.h"
+#include "platform/windows/console/console_stream.h"
 #include "platform/windows/handle_table.h"
 #include "platform/windows/host_entry.h"
 

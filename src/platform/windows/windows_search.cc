@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/dos_wildcard.h"
+#include "platform/names/dos_wildcard.h"
 #include "platform/windows/host_entry.h"
 #include "platform/windows/windows_dos.h"
 
