@@ -49,8 +49,6 @@ class Console {
   // The cursor column; in stream mode, the column the next character takes.
   int column() const { return mode_ == Mode::stream ? stream_column_ : column_; }
 
-  // The progress line uses these at every record: they are inline.
-
   // A whole text, moved to a new line first when it would not fit.
   void write_text(std::string_view text) {
     fit(text.size());

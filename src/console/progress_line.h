@@ -20,9 +20,7 @@ class ProgressLine {
   // from column 17, as one unit when the run is ended from outside: the
   // console never shows a record's percentage beside the counter of the
   // record before. A stream gathers the update, and every piece of gathered
-  // text is sent as a unit; the screen's update is one. Once a record: the
-  // stream's update is inline, forced, since the compiler leaves this pair
-  // out of line in the long conversion, at some 30 instructions a record.
+  // text is sent as a unit; the screen's update is one.
   [[gnu::always_inline]] void update(std::int32_t percentage, std::string_view counter_text,
                                      const CallSite& site = CallSite::current()) {
     if (console_.mode() == Console::Mode::screen) {
@@ -33,6 +31,8 @@ class ProgressLine {
   }
 
  private:
+  // Both halves of the stream's update are forced inline: left to itself the
+  // compiler calls them out of line in the record loop.
   void update_screen(std::int32_t percentage, std::string_view counter_text, const CallSite& site);
   [[gnu::always_inline]] void write(std::int32_t percentage, std::string_view counter_text,
                                     const CallSite& site) {

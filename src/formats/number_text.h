@@ -29,8 +29,7 @@ bool is_digits_alone(float magnitude);
 // not the previous one plus 1, takes `number_text`.
 class CounterText {
  public:
-  // A view into this object, valid until the next call. Once a record:
-  // inline.
+  // A view into this object, valid until the next call.
   std::string_view text_of(float value) {
     if (digits_only_ && value == value_ + 1.0f && value < first_scientific) {
       add_one();

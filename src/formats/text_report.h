@@ -22,8 +22,7 @@ class TextReport {
  public:
   TextReport(Dos& dos, Handle handle) : file_(dos, handle) {}
 
-  // The eight lines of a user block, in the order they are written: eight
-  // lines a record, so they are inline.
+  // The eight lines of a user block, in the order they are written.
   void write_start_marker(const CallSite& site = CallSite::current()) {
     write_line(start_marker, {}, site);
   }

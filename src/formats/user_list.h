@@ -18,8 +18,7 @@ class UserList {
   bool end_of_file() const { return short_read_; }
   // The offset of the next byte to read: the bytes read so far.
   std::int32_t read_position() const { return static_cast<std::int32_t>(position_); }
-  // The file's length now, as the host reports it at this moment. Asked,
-  // like the next record, once a record: both are inline.
+  // The file's length now, as the host reports it at this moment.
   std::int32_t file_length(const CallSite& site = CallSite::current()) {
     const DosResult<std::uint32_t> length = file_.dos().file_length(file_.handle());
     if (!length.ok()) raise_length_failure(length.error, site);

@@ -30,7 +30,7 @@ struct UserRecord {
 // The field whose length byte stands at `length_offset`: that many bytes
 // from the next offset on, but none past the end of the record. A record
 // with no byte at the length offset fails with "Illegal function call".
-// The field is a view into `record`. Four times a record: inline.
+// The field is a view into `record`.
 inline std::string_view decode_field(const UserRecord& record, std::size_t length_offset,
                                      const CallSite& site = CallSite::current()) {
   if (record.length <= length_offset) raise_failure(ReportNumber::illegal_function_call, site);

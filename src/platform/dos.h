@@ -4,8 +4,9 @@
 // tail, files by handle, the directory search, the console device and the
 // process state. An implementation answers with DOS error codes, never with
 // host error numbers or exceptions; the program turns those codes into its
-// own run-time errors. Implementations: `linux_host::LinuxDos` (the host),
-// `FakeDos` (in memory, for tests), and `TerminableDos` over either (the end
+// own run-time errors. Implementations: `linux_host::LinuxDos` and
+// `windows::WindowsDos` (the hosts), `FakeDos` (in memory, for tests), and
+// `ForwardingDos`, the base of decorators such as `TerminableDos` (the end
 // from outside). Nothing in this header depends on the host.
 #pragma once
 

@@ -32,7 +32,7 @@ class DosHandleSlots {
     }
     return {DosError::too_many_open_files, 0};
   }
-  // The open file of a handle, or null. At every transfer: inline.
+  // The open file of a handle, or null.
   OpenFile* find(Handle handle) {
     if (handle >= capacity || !slots_[handle]) return nullptr;
     return &*slots_[handle];

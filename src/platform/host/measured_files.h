@@ -34,8 +34,7 @@ class MeasuredFiles {
     measures_.push_back({std::string(dos_name), place, {}, 0});
     return measures_.size() - 1;
   }
-  // Notes that `file` measured `length` bytes. The record loop measures its
-  // list in every turn: inline.
+  // Notes that `file` measured `length` bytes.
   void note(std::size_t measure, const Identity& file, std::uint32_t length) {
     measures_[measure].file = file;
     measures_[measure].length = length;

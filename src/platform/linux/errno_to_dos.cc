@@ -4,71 +4,22 @@
 
 namespace quillmar::linux_host {
 
-// host error                     DOS extended error
-// -----------------------------  --------------------------------------------
-// EINTR                          access_denied, as anything else: only a
-//                                call made while the process is ending
-//                                answers it here, a device's transfer or a
-//                                look-up (interrupted.h); a regular file's
-//                                transfers are made again until they answer
-// ENOENT                         file_not_found; path_not_found when listing a
-//                                directory or creating (only the directory
-//                                can be missing then). A missing directory
-//                                of a path is found by the resolver before
-//                                any call is made.
-// ENOTDIR ENAMETOOLONG           path_not_found
-// ELOOP                          access_denied: a link loop is an entry that
-//                                cannot be opened, not a missing one
-// EINVAL                         invalid_function on a seek; access_denied
-//                                on a read or write (a file that does not
-//                                take that transfer, such as a cut through
-//                                a handle open for reading); path_not_found
-//                                for a name the file system cannot hold
-// ESPIPE EOVERFLOW               invalid_function (no position, or one past
-//                                32 bits): a refused position, which DOS
-//                                answers as an ordinary error, never as the
-//                                device-level seek_error
-// EACCES EPERM EISDIR            access_denied
-// ENOTEMPTY EBUSY                access_denied
-// ETXTBSY                        sharing_violation (a running program)
-// EAGAIN EWOULDBLOCK             lock_violation (a mandatory lock)
-// EEXIST                         file_exists
-// EMFILE ENFILE                  too_many_open_files
-// ENOSPC EDQUOT EFBIG            cannot_make_entry on open and create (a full
-//                                directory); a short count on a write (see
-//                                ends_write_short); write_fault otherwise
-// The device-level conditions (19 to 31), which the program reports as
-// device failures:
-// EROFS                          write_protected (a read-only file system)
-// ENXIO ENODEV                   unknown_unit (no such device behind the
-//                                name)
-// ENOMEDIUM ETIMEDOUT            drive_not_ready (no medium in the drive, a
-//                                network disk that does not answer)
-// EMEDIUMTYPE                    unknown_medium
-// EBADMSG EUCLEAN                data_error (the file system finds its data
-//                                damaged)
-// EIO ESTALE                     general_failure: the host does not say
-//                                whether the medium or the data failed, or
-//                                the file is gone from under its handle
-// EREMOTEIO ENOLINK ECOMM        general_failure: a network or user-space
-// ENOTCONN                       file system lost its server
-// EPIPE                          write_fault (the reader has gone)
-// EBADF                          access_denied on a read or write: the
-//                                handle is open, but not in that direction;
-//                                invalid_handle otherwise
-// ENOMEM                         insufficient_memory
-// ENOSYS EOPNOTSUPP EFAULT       invalid_function
-// anything else                  access_denied: a refusal we cannot name
+// The host's error numbers as the DOS error codes DOS gives the same
+// condition (docs/failures.md lists them). A number DOS has no name for is a
+// refusal: access_denied. EINTR falls there too: a regular file's transfers
+// are made again, and only a call made while the process ends answers it.
 DosError errno_to_dos(int host_error, HostCall call) {
   if (host_error == EWOULDBLOCK) host_error = EAGAIN;  // the same number on Linux
   switch (host_error) {
     case ENOENT:
+      // Listing or creating, only the directory can be missing.
       return call == HostCall::list || call == HostCall::create ? DosError::path_not_found
                                                                 : DosError::file_not_found;
     case ENOTDIR:
     case ENAMETOOLONG:
       return DosError::path_not_found;
     case ELOOP:
+      // A link loop is an entry that cannot be opened, not a missing one.
       return DosError::access_denied;
     case EINVAL:
       switch (call) {
@@ -78,10 +29,13 @@ DosError errno_to_dos(int host_error, HostCall call) {
         case HostCall::write:
           return DosError::access_denied;
         default:
+          // A name the file system cannot hold.
           return DosError::path_not_found;
       }
     case ESPIPE:
     case EOVERFLOW:
+      // A refused position is an ordinary error, never the device-level
+      // seek_error.
       return DosError::invalid_function;
     case EACCES:
     case EPERM:
@@ -101,6 +55,7 @@ DosError errno_to_dos(int host_error, HostCall call) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
+      // On a write, ends_write_short makes these a short count.
       return call == HostCall::open || call == HostCall::create ? DosError::cannot_make_entry
                                                                 : DosError::write_fault;
     case EROFS:
@@ -126,6 +81,7 @@ DosError errno_to_dos(int host_error, HostCall call) {
     case EPIPE:
       return DosError::write_fault;
     case EBADF:
+      // A read or write on a handle open only the other way.
       return call == HostCall::read || call == HostCall::write ? DosError::access_denied
                                                                : DosError::invalid_handle;
     case ENOMEM:

@@ -31,10 +31,9 @@ inline ssize_t host_read_at(const OpenFile& file, std::span<char> into, std::siz
 // host call answered `got`.
 DosResult<std::size_t> read_on(OpenFile& file, std::span<char> wanted, ssize_t got);
 
-// What read_file_in_general does. A record is read once a turn of the loop,
-// and the host answers it whole at the first call: that is done inline, and
-// any other answer (an interrupted call among them) goes on as the general
-// read's.
+// What read_file_in_general does. A read the host answers whole at the
+// first call ends here; any other answer (an interrupted call among them)
+// goes on as the general read's.
 inline DosResult<std::size_t> read_file(OpenFile& file, std::span<char> into) {
   if (!file.positioned || into.empty() ||
       room_before_position_limit(file.position, into.size()) < into.size()) {
@@ -63,9 +62,8 @@ inline ssize_t host_write(const OpenFile& file, std::span<const char> bytes, std
 // answered `put`.
 DosResult<std::size_t> write_on(OpenFile& file, std::span<const char> wanted, ssize_t put);
 
-// What write_file_in_general does. The report's buffer goes out every few
-// records, and the host takes it whole at the first call: that is done
-// inline, and any other answer goes on as the general write's.
+// What write_file_in_general does. A write the host takes whole at the first
+// call ends here; any other answer goes on as the general write's.
 inline DosResult<std::size_t> write_file(OpenFile& file, std::span<const char> bytes) {
   if (!file.positioned || bytes.empty() ||
       room_before_position_limit(file.position, bytes.size()) < bytes.size()) {
@@ -87,16 +85,14 @@ DosResult<std::uint32_t> host_size(int fd);
 // That length from fstat's first answer and the status it filled.
 DosResult<std::uint32_t> size_from(int fd, int answer, struct stat& status);
 
-// A seek and a length asked once a record: inline for a positioned file,
-// whose seek only notes the position.
+// The seek of a positioned file only notes the position.
 inline DosResult<std::uint32_t> seek_file(OpenFile& file, std::uint32_t position) {
   if (!file.positioned) return seek_host_offset(file, position);
   file.position = position;
   return {DosError::none, position};
 }
-// The file's length, its position untouched.
-// The list is measured once a turn of the loop: a length that the host
-// gives at the first call is taken inline, any other answer as host_size's.
+// The file's length, its position untouched. A length the host gives at the
+// first call is taken here, any other answer as host_size's.
 inline DosResult<std::uint32_t> file_size(OpenFile& file) {
   if (!file.positioned) return size_by_seeking(file);
   struct stat status;  // filled by fstat; read only when it succeeded

@@ -60,7 +60,7 @@ class HandleTable {
   // Takes over `file`, whose `owner` holds its descriptor, under the lowest
   // free file handle.
   DosResult<Handle> add(OpenFile file);
-  // The open file of a handle, or null. At every transfer: inline.
+  // The open file of a handle, or null.
   OpenFile* find(Handle handle) { return slots_.find(handle); }
   // Gives up the handle and closes its file; the error of the close, or
   // `invalid_handle` for a handle that is not open.

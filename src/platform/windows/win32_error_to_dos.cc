@@ -15,33 +15,8 @@ struct Translation {
 
 // Win32 kept DOS's numbers for DOS's conditions (2 file not found to 33 lock
 // violation, 80 file exists, 82 cannot make), so those pass as they are; the
-// later codes name the same conditions more finely.
-//
-// Win32 error                           DOS extended error
-// ------------------------------------  -----------------------------------
-// 1 to 6, 8, 12, 15, 18, 19 to 33,     the same number
-// 80, 82
-// ALREADY_EXISTS                        file_exists
-// INVALID_NAME BAD_PATHNAME DIRECTORY   path_not_found: a name that the file
-// FILENAME_EXCED_RANGE                  system cannot hold, or a directory
-// BAD_NETPATH BAD_NET_NAME              part that is a file
-// NEGATIVE_SEEK                         invalid_function: a refused
-//                                       position, an ordinary error
-// INVALID_PARAMETER NOT_SUPPORTED       invalid_function
-// DISK_FULL HANDLE_DISK_FULL            a short count on a write (see
-//                                       ends_write_short); cannot_make_entry
-//                                       on an open or create; write_fault
-//                                       otherwise
-// BROKEN_PIPE NO_DATA                   write_fault (the reader has gone)
-// DEV_NOT_EXIST                         unknown_unit
-// SEM_TIMEOUT NETNAME_DELETED           drive_not_ready (a network disk that
-// UNEXP_NET_ERR                         does not answer)
-// UNRECOGNIZED_MEDIA                    unknown_medium
-// FILE_CORRUPT DISK_CORRUPT             data_error
-// IO_DEVICE                             general_failure
-// OUTOFMEMORY                           insufficient_memory
-// anything else                         access_denied: a refusal we cannot
-//                                       name
+// later codes name the same conditions more finely. A code named nowhere is
+// a refusal: access_denied.
 constexpr std::array<Translation, 21> later_codes{{
     {ERROR_ALREADY_EXISTS, DosError::file_exists},
     {ERROR_INVALID_NAME, DosError::path_not_found},
