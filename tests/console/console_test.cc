@@ -9,10 +9,10 @@
 
 #include "console/progress_line.h"
 #include "errors/run_error.h"
+#include "fake/fake_dos.h"
 #include "formats/number_text.h"
 #include "platform/forwarding_dos.h"
 #include "platform/terminable_dos.h"
-#include "support/fake_dos.h"
 
 namespace quillmar {
 namespace {

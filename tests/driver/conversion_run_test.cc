@@ -10,11 +10,11 @@
 #include <set>
 #include <string>
 
-#include "common/board.h"
-#include "common/records.h"
 #include "driver/run.h"
 #include "errors/run_error.h"
-#include "support/fake_dos.h"
+#include "fake/fake_dos.h"
+#include "fixtures/board.h"
+#include "fixtures/records.h"
 
 namespace quillmar {
 namespace {

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "common/board.h"
-#include "common/records.h"
 #include "console/failure_report.h"
 #include "console/percentage.h"
 #include "driver/run.h"
 #include "errors/run_error.h"
+#include "fake/fake_dos.h"
+#include "fake/scripted_termination.h"
+#include "fixtures/board.h"
+#include "fixtures/records.h"
 #include "formats/number_text.h"
 #include "platform/terminable_dos.h"
-#include "support/fake_dos.h"
-#include "support/scripted_termination.h"
 
 namespace quillmar {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_dos.h"
+#include "fake/fake_dos.h"
 
 namespace quillmar {
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "common/records.h"
 #include "e2e/program_run.h"
+#include "fixtures/records.h"
 
 namespace quillmar::e2e {
 namespace {

@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "common/stack_overflow.h"
 #include "e2e/program_run.h"
 #include "e2e/terminal_session.h"
+#include "fixtures/stack_overflow.h"
 #include "platform/linux/linux_dos.h"
 #include "platform/linux/process_state.h"
 #include "platform/terminable_dos.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/records.h"
 #include "e2e/program_run.h"
+#include "fixtures/records.h"
 
 namespace quillmar::e2e {
 namespace {

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "common/pseudo_terminal.h"
-#include "common/records.h"
 #include "e2e/program_run.h"
 #include "e2e/shell_run.h"
+#include "fixtures/pseudo_terminal.h"
+#include "fixtures/records.h"
 
 namespace quillmar::e2e {
 namespace {

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/pseudo_terminal.h"
 #include "e2e/program_run.h"
 #include "e2e/terminal_session.h"
+#include "fixtures/pseudo_terminal.h"
 
 namespace quillmar::e2e {
 namespace {

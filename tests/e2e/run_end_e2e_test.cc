@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "common/records.h"
 #include "e2e/program_run.h"
 #include "e2e/shell_run.h"
 #include "e2e/terminal_session.h"
+#include "fixtures/records.h"
 
 namespace quillmar::e2e {
 namespace {

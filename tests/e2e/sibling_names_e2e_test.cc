@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "common/colliding_names.h"
-#include "common/records.h"
 #include "e2e/program_run.h"
+#include "fixtures/colliding_names.h"
+#include "fixtures/records.h"
 #include "platform/names/dos_form.h"
 #include "platform/names/dos_name.h"
 

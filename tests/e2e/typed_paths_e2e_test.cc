@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/records.h"
 #include "e2e/program_run.h"
+#include "fixtures/records.h"
 #include "platform/names/dos_name.h"
 
 namespace quillmar::e2e {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/fake_dos.h"
+#include "fake/fake_dos.h"
 
 namespace quillmar {
 namespace {

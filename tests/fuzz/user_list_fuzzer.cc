@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "support/fake_dos.h"
+#include "fake/fake_dos.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "driver/end_of_run.h"
 #include "driver/run.h"
 #include "errors/run_error.h"
+#include "fake/fake_dos.h"
 #include "manual/manual_page_source.h"
 #include "platform/host/low_level_fault.h"
-#include "support/fake_dos.h"
 
 namespace quillmar {
 namespace {

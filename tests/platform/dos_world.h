@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fake/fake_dos.h"
 #include "platform/dos.h"
-#include "support/fake_dos.h"
 
 namespace quillmar::test {
 

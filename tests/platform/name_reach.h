@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/temporary_directory.h"
+#include "fixtures/temporary_directory.h"
 #include "platform/dos.h"
 
 namespace quillmar::test {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_dos.h"
-#include "support/scripted_termination.h"
+#include "fake/fake_dos.h"
+#include "fake/scripted_termination.h"
 
 namespace quillmar {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "common/stack_overflow.h"
+#include "fixtures/stack_overflow.h"
 #include "platform/terminable_dos.h"
 #include "platform/windows/console/console_termination.h"
 #include "platform/windows/windows_dos.h"

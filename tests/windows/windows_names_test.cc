@@ -8,9 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#include "common/colliding_names.h"
-#include "common/records.h"
 #include "driver/qualify.h"
+#include "fixtures/colliding_names.h"
+#include "fixtures/records.h"
 #include "platform/names/dos_form.h"
 #include "platform/names/dos_name.h"
 #include "platform/windows/wide_text.h"

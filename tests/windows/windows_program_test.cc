@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/records.h"
+#include "fixtures/records.h"
 #include "platform/names/dos_name.h"
 #include "platform/windows/wide_text.h"
 #include "windows/child_process.h"

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "common/colliding_names.h"
-#include "common/temporary_directory.h"
 #include "driver/qualify.h"
+#include "fake/fake_dos.h"
+#include "fixtures/colliding_names.h"
+#include "fixtures/temporary_directory.h"
 #include "platform/linux/linux_dos.h"
 #include "platform/name_reach.h"
 #include "platform/names/dos_form.h"
 #include "platform/names/dos_name.h"
-#include "support/fake_dos.h"
 
 namespace quillmar::test {
 namespace {

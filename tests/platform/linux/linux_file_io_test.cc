@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/temporary_directory.h"
+#include "fixtures/temporary_directory.h"
 #include "platform/linux/linux_dos.h"
 
 namespace quillmar::test {

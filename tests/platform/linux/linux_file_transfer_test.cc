@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/temporary_directory.h"
+#include "fixtures/temporary_directory.h"
 #include "platform/host/dos_positions.h"
 #include "platform/linux/file_transfer.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/temporary_directory.h"
+#include "fixtures/temporary_directory.h"
 #include "platform/linux/linux_dos.h"
 #include "platform/name_reach.h"
 #include "platform/names/dos_form.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "common/temporary_directory.h"
+#include "fixtures/temporary_directory.h"
 #include "platform/dos_world.h"
 #include "platform/linux/linux_dos.h"
 

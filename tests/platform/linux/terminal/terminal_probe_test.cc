@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "common/pseudo_terminal.h"
+#include "fixtures/pseudo_terminal.h"
 #include "platform/linux/terminal/terminal_sequences.h"
 
 namespace quillmar::linux_host {

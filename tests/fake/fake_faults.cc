@@ -1,4 +1,4 @@
-#include "support/fake_faults.h"
+#include "fake/fake_faults.h"
 
 #include <utility>
 

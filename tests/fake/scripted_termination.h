@@ -4,8 +4,8 @@
 
 #include <atomic>
 
+#include "fake/fake_dos.h"
 #include "platform/termination.h"
-#include "support/fake_dos.h"
 
 namespace quillmar {
 

@@ -1,12 +1,12 @@
-#include "support/fake_dos.h"
+#include "fake/fake_dos.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
+#include "fake/dos_error_name.h"
 #include "platform/names/dos_name.h"
 #include "platform/names/dos_wildcard.h"
-#include "support/dos_error_name.h"
 
 namespace quillmar {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/fake_screen.h"
+#include "fake/fake_screen.h"
 
 #include <cstddef>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "support/dos_error_name.h"
+#include "fake/dos_error_name.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The fake's own tricky parts: injected failures and their counts, and the
 // file semantics tests elsewhere lean on.
-#include "support/fake_dos.h"
+#include "fake/fake_dos.h"
 
 #include <gtest/gtest.h>
 

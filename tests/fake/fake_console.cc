@@ -1,4 +1,4 @@
-#include "support/fake_console.h"
+#include "fake/fake_console.h"
 
 namespace quillmar {
 

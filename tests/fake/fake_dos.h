@@ -51,11 +51,11 @@
 #include <utility>
 #include <vector>
 
+#include "fake/fake_console.h"
+#include "fake/fake_faults.h"
+#include "fake/fake_file_system.h"
+#include "fake/fake_screen.h"
 #include "platform/dos.h"
-#include "support/fake_console.h"
-#include "support/fake_faults.h"
-#include "support/fake_file_system.h"
-#include "support/fake_screen.h"
 
 namespace quillmar {
 
