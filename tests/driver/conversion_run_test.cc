@@ -24,9 +24,9 @@ using Call = FakeDos::Call;
 
 using namespace test;
 
-class ConversionRunTest : public testing::Test {
+class ConversionOverFake : public testing::Test {
  protected:
-  ConversionRunTest() { set_up_board(dos); }
+  ConversionOverFake() { set_up_board(dos); }
 
   // A prefix in lower case after a space: the run upper-cases it.
   static void set_up_board(FakeDos& dos) { test::set_up_board(dos, " c:\\bbs\\"); }
@@ -61,7 +61,7 @@ std::string records(int count) {
   return bytes;
 }
 
-TEST_F(ConversionRunTest, ThreeRecordsEndToEnd) {
+TEST_F(ConversionOverFake, ThreeRecordsEndToEnd) {
   dos.add_file(list_name, records(3));
   EXPECT_EQ(run_once(), 0);
   EXPECT_EQ(after_banner(), "Reading :      -  33% 1  67% 2 100% 3 \r\n");
@@ -72,7 +72,7 @@ TEST_F(ConversionRunTest, ThreeRecordsEndToEnd) {
   EXPECT_EQ(dos.call_count(Call::write), 1u + 2u);
 }
 
-TEST_F(ConversionRunTest, EndTestsReadEachRecordOnceAndMeasureTheLengthEveryTurn) {
+TEST_F(ConversionOverFake, EndTestsReadEachRecordOnceAndMeasureTheLengthEveryTurn) {
   dos.add_file(list_name, records(2) + records(1).substr(0, 200));
   EXPECT_EQ(run_once(), 0);
   EXPECT_EQ(dos.call_count(Call::read_at_read), 3u);
@@ -81,7 +81,7 @@ TEST_F(ConversionRunTest, EndTestsReadEachRecordOnceAndMeasureTheLengthEveryTurn
   EXPECT_EQ(dos.call_count(Call::file_length), 2u + 3u);
 }
 
-TEST_F(ConversionRunTest, ReportBufferGoesOutOnlyWhenFullAndAtClose) {
+TEST_F(ConversionOverFake, ReportBufferGoesOutOnlyWhenFullAndAtClose) {
   // Two whole blocks are 466 bytes; a third makes 699: one 512-byte block
   // goes out during the third record, the rest at the close.
   dos.add_file(list_name, records(3));
@@ -95,7 +95,7 @@ TEST_F(ConversionRunTest, ReportBufferGoesOutOnlyWhenFullAndAtClose) {
   EXPECT_EQ(writes, (std::vector<std::string>{"0", "512", "187"}));
 }
 
-TEST_F(ConversionRunTest, EmptyAndMissingListsAreRemoved) {
+TEST_F(ConversionOverFake, EmptyAndMissingListsAreRemoved) {
   for (const bool exists : {false, true}) {
     FakeDos fresh;
     set_up_board(fresh);
@@ -112,7 +112,7 @@ TEST_F(ConversionRunTest, EmptyAndMissingListsAreRemoved) {
 
 // The platform gives the typed host directory out under a DOS name of any
 // depth: the list lies there, and the console shows the prefix as typed.
-TEST_F(ConversionRunTest, TypedHostDirectoryIsWhereTheListLies) {
+TEST_F(ConversionOverFake, TypedHostDirectoryIsWhereTheListLies) {
   Bytes deep = "C:";
   for (int i = 0; i < 20; ++i) deep += "\\LONGDIRE.CTO";
   deep += "\\";
@@ -135,7 +135,7 @@ TEST_F(ConversionRunTest, TypedHostDirectoryIsWhereTheListLies) {
   }
 }
 
-TEST_F(ConversionRunTest, ShortRecordKeepsTheLinesBeforeTheFailingField) {
+TEST_F(ConversionOverFake, ShortRecordKeepsTheLinesBeforeTheFailingField) {
   struct Case {
     std::size_t remainder;
     std::size_t lines_kept;  // lines of the short record's block
@@ -181,7 +181,7 @@ TEST_F(ConversionRunTest, ShortRecordKeepsTheLinesBeforeTheFailingField) {
   EXPECT_EQ(distinct.size(), 4u);
 }
 
-TEST_F(ConversionRunTest, FailedRunWritesTheFirstBlockDuringTheRunAndTheRestAtTheClose) {
+TEST_F(ConversionOverFake, FailedRunWritesTheFirstBlockDuringTheRunAndTheRestAtTheClose) {
   // A failure in the middle of the third record's block leaves 466 + 123
   // bytes written; 512 of them reach the disk during the run.
   const std::string third = rec::record("A", "B", "C", "D");
@@ -215,7 +215,7 @@ TEST_F(ConversionRunTest, FailedRunWritesTheFirstBlockDuringTheRunAndTheRestAtTh
 // A buffer filled to its last byte is written out only when a further byte
 // comes: two blocks of exactly 512 bytes, then a record too short for its
 // first field, and nothing reaches the disk before the close.
-TEST_F(ConversionRunTest, FullBufferWaitsForTheNextByte) {
+TEST_F(ConversionOverFake, FullBufferWaitsForTheNextByte) {
   // Each block is 229 bytes and its fields: 27 bytes of fields make 256.
   const std::string name(24, 'N');
   dos.add_file(list_name, rec::record(name, "B", "C", "D") + rec::record(name, "B", "C", "D") +
@@ -245,7 +245,7 @@ struct FailureRow {
   friend void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.name; }
 };
 
-class FailureRowTest : public ConversionRunTest, public testing::WithParamInterface<FailureRow> {};
+class FailureRowTest : public ConversionOverFake, public testing::WithParamInterface<FailureRow> {};
 
 TEST_P(FailureRowTest, EndsWithItsErrorAndClosesEverything) {
   GetParam().setup(dos);
@@ -468,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A listing that is the list itself (a second name of the same file) would
 // cut the list at its first write-out: it is refused before anything is
 // written.
-TEST_F(ConversionRunTest, ListingThatIsTheListIsRefused) {
+TEST_F(ConversionOverFake, ListingThatIsTheListIsRefused) {
   dos.add_directory("C:\\WORK");
   dos.add_file(list_name, records(3));
   dos.add_link(report_name, list_name);
@@ -481,7 +481,7 @@ TEST_F(ConversionRunTest, ListingThatIsTheListIsRefused) {
 
 // The board writes into the empty list between its measure and its deletion:
 // the deletion is refused, and the list keeps what was written.
-TEST_F(ConversionRunTest, EmptyListWrittenBeforeItsDeletionStays) {
+TEST_F(ConversionOverFake, EmptyListWrittenBeforeItsDeletionStays) {
   dos.add_file(list_name, "");
   dos.on_close(1, [this] { dos.add_file(list_name, "board"); });
   EXPECT_EQ(run_once(), number_value(ReportNumber::path_file_access_error));
@@ -489,7 +489,7 @@ TEST_F(ConversionRunTest, EmptyListWrittenBeforeItsDeletionStays) {
   EXPECT_EQ(after_banner().find("zero bytes"), std::string::npos);
 }
 
-TEST_F(ConversionRunTest, DiskFullKeepsTheBytesThatWereWritten) {
+TEST_F(ConversionOverFake, DiskFullKeepsTheBytesThatWereWritten) {
   dos.add_file(list_name, records(3));
   dos.short_write(2, 100);  // the first block of 512: only 100 reach the disk
   EXPECT_EQ(run_once(), number_value(ReportNumber::disk_full));
@@ -498,7 +498,7 @@ TEST_F(ConversionRunTest, DiskFullKeepsTheBytesThatWereWritten) {
   EXPECT_EQ(dos.call_count(Call::write), 2u);
 }
 
-TEST_F(ConversionRunTest, FailureWhileClosingAfterAFailureReplacesTheLastOne) {
+TEST_F(ConversionOverFake, FailureWhileClosingAfterAFailureReplacesTheLastOne) {
   const std::string third = rec::record("A", "B", "C", "D");
   dos.add_file(list_name, records(2) + third.substr(0, 10));
   dos.short_write(2, 5);  // the write-out at the end-of-run close, after the cut
@@ -511,7 +511,7 @@ TEST_F(ConversionRunTest, FailureWhileClosingAfterAFailureReplacesTheLastOne) {
   EXPECT_LT(first, second);
 }
 
-TEST_F(ConversionRunTest, SameOperationFailsAtTheSameOffset) {
+TEST_F(ConversionOverFake, SameOperationFailsAtTheSameOffset) {
   std::string locations[2];
   for (std::string& location : locations) {
     FakeDos fresh;
@@ -525,7 +525,7 @@ TEST_F(ConversionRunTest, SameOperationFailsAtTheSameOffset) {
   EXPECT_EQ(locations[0].substr(4), locations[1].substr(4));
 }
 
-TEST_F(ConversionRunTest, UsageTouchesNoFile) {
+TEST_F(ConversionOverFake, UsageTouchesNoFile) {
   dos.set_command_tail("    ");
   EXPECT_EQ(run_once(), 2);
   EXPECT_TRUE(dos.log().empty());
@@ -535,7 +535,7 @@ TEST_F(ConversionRunTest, UsageTouchesNoFile) {
             "Include Trailing \"\\\" Backslash\r\nOutput: USERLIST.TXT (overwritten)\r\n");
 }
 
-TEST_F(ConversionRunTest, StartUpChecks) {
+TEST_F(ConversionOverFake, StartUpChecks) {
   dos.set_version({2, 0});
   EXPECT_EQ(run(dos), 1);
   EXPECT_EQ(dos.stdout_bytes(), "\r\nRequires DOS 2.10 or later\r\n");

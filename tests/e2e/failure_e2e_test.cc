@@ -368,12 +368,15 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedFromOutside, testing::Values(SIGTERM, SIG
                            return std::string(sigabbrev_np(info.param));
                          });
 
+// A run stopped and continued by job control.
+class TerminalStop : public FailureRun {};
+
 // Stopped by the keyboard's stop signal, the run gives the terminal its own
 // settings and screen back itself before it stops (a shell without job
 // control does not), and sets them up again when continued. The run is a
 // job of its own in the terminal's foreground, so that the stop is not
 // discarded as it is for an orphaned process group.
-TEST_F(FailureRun, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
+TEST_F(TerminalStop, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
   if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
   const TerminalSession session(work.path(),
                                 failing_run_script(*this, "set -m\nclear\n",
@@ -408,7 +411,7 @@ TEST_F(FailureRun, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
 // back, `bg` stops it again at once (it draws on the terminal, which is the
 // shell's then), and `fg` sets the terminal up again and the run finishes
 // its listing.
-TEST_F(FailureRun, TheStopKeyStopsTheRunAndFgFinishesIt) {
+TEST_F(TerminalStop, TheStopKeyStopsTheRunAndFgFinishesIt) {
   if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
   make_user_list(list_path(), 2000);
   const std::string listing = full_listing();
@@ -463,9 +466,12 @@ TEST_F(FailureRun, TheStopKeyStopsTheRunAndFgFinishesIt) {
   EXPECT_EQ(read_file(report_path()), listing);
 }
 
+// A terminal window resized under the run.
+class WindowResize : public FailureRun {};
+
 // The scroll region is given back for the size the window has at the end,
 // also when it changed during the run.
-TEST_F(FailureRun, AWindowResizedDuringTheRunGetsItsWholeScreenBack) {
+TEST_F(WindowResize, AWindowResizedDuringTheRunGetsItsWholeScreenBack) {
   if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
   const TerminalSession session(work.path(), failing_run_script(*this, "clear\n"));
   ASSERT_GT(key_waiting_run(session), 0);
@@ -483,7 +489,7 @@ TEST_F(FailureRun, AWindowResizedDuringTheRunGetsItsWholeScreenBack) {
 // the screen it draws stays out of the scrolling. The run is held, the
 // window resized, and the run then fails later in its list and waits for a
 // key, with its screen as it drew it.
-TEST_F(FailureRun, AWindowResizedInTheMiddleOfTheRunGetsItsScrollRegionSetAgain) {
+TEST_F(WindowResize, AWindowResizedInTheMiddleOfTheRunGetsItsScrollRegionSetAgain) {
   if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
   make_user_list(list_path(), 2000);
   const TerminalSession session(
@@ -505,11 +511,14 @@ TEST_F(FailureRun, AWindowResizedInTheMiddleOfTheRunGetsItsScrollRegionSetAgain)
   EXPECT_EQ(session.scroll_region(), "0 29\n");
 }
 
+// A terminal whose output is stopped when the run ends.
+class StoppedOutput : public FailureRun {};
+
 // The operator stops the terminal's output (Ctrl-S) at the key wait, then
 // presses the key: the run's give-back waits in its write. A termination
 // then still gives the screen back, its output resumed for the bytes that do
 // it, although the give-back was already under way.
-TEST_F(FailureRun, ATerminationOfAGiveBackHeldByStoppedOutputStillGivesTheScreenBack) {
+TEST_F(StoppedOutput, ATerminationOfAGiveBackHeldByStoppedOutputStillGivesTheScreenBack) {
   if (!TerminalSession::available()) GTEST_SKIP() << "no tmux";
   const TerminalSession session(
       work.path(),

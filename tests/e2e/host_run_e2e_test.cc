@@ -120,8 +120,11 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedWhileTheReaderNeverReads, testing::Values
                            return std::string(sigabbrev_np(info.param));
                          });
 
+// A hang-up the shell set to be ignored.
+class HostHangUp : public HostRun {};
+
 // nohup starts a command with SIGHUP ignored: a hang-up then ends nothing.
-TEST_F(HostRun, UnderNohupAHangUpEndsNothing) {
+TEST_F(HostHangUp, UnderNohupAHangUpEndsNothing) {
   make_list(20000);
   const std::size_t whole = full_size();
   Launch launch;
@@ -184,10 +187,13 @@ TerminalResult run_on_terminal(const fs::path& directory, const std::string& arg
   return result;
 }
 
+// The screen a terminal gets, by what it can draw and the memory left.
+class HostScreen : public HostRun {};
+
 // A terminal whose entry lacks what drawing the screen takes (cursor
 // addressing, a scroll region, a cursor report) gets the console text as
 // plain text: no sequence of any kind, not even the question for the cursor.
-TEST_F(HostRun, ATerminalThatCannotDrawTheScreenGetsPlainText) {
+TEST_F(HostScreen, ATerminalThatCannotDrawTheScreenGetsPlainText) {
   make_list(3);
   // No cursor addressing; none of the rest; a scroll region but no report.
   for (const char* term : {"dumb", "vt52", "ansi"}) {
@@ -216,7 +222,7 @@ TEST_F(HostRun, ATerminalThatCannotDrawTheScreenGetsPlainText) {
 
 // A window can claim 65535 by 65535 cells: the screen keeps a size it can
 // hold, and the run converts as usual.
-TEST_F(HostRun, AHugeWindowIsDrawnAtASaneSize) {
+TEST_F(HostScreen, AHugeWindowIsDrawnAtASaneSize) {
   make_list(3);
   const TerminalResult huge = run_on_terminal(work.path(), board.argument(), "vt100", 40000, 60000);
   EXPECT_EQ(huge.status, 0) << huge.output;
@@ -236,7 +242,7 @@ constexpr bool preloaded_allocators_work = true;
 // console text goes out as plain text, as on a terminal that cannot draw,
 // and nothing else reaches the terminal, not even the question for its
 // cursor. The model of a 400 by 1000 window takes more than a megabyte.
-TEST_F(HostRun, AScreenTooLargeForTheMemoryLeftGetsPlainText) {
+TEST_F(HostScreen, AScreenTooLargeForTheMemoryLeftGetsPlainText) {
   if (!preloaded_allocators_work) GTEST_SKIP() << "the sanitizer brings its own allocator";
   make_list(3);
   const TerminalResult run =
@@ -250,13 +256,16 @@ TEST_F(HostRun, AScreenTooLargeForTheMemoryLeftGetsPlainText) {
   EXPECT_NE(listing().find("[EOU] "), std::string::npos);
 }
 
+// A run with little address space left.
+class HostMemory : public HostRun {};
+
 // Under a shell's ulimit -v, a run that can start at all ends with the
 // listing or a report, never by a signal, also where the terminal's screen
 // does not fit: running out of memory is a failure like any other, also
 // where not even the memory to raise it is left. The sweeps start at the
 // smallest limit at which the host can load the program at all (below it
 // the loader fails with 127).
-TEST_F(HostRun, AnAddressSpaceNearlyUsedUpEndsInAReport) {
+TEST_F(HostMemory, AnAddressSpaceNearlyUsedUpEndsInAReport) {
   if (!address_space_limits_work) GTEST_SKIP() << "address space limits do not apply";
   make_list(3);
   constexpr int loader_failure = 127;
@@ -297,10 +306,13 @@ TEST_F(HostRun, AnAddressSpaceNearlyUsedUpEndsInAReport) {
   }
 }
 
+// The input terminal of a run with no controlling terminal.
+class HostInputTerminal : public HostRun {};
+
 // Started without a controlling terminal (setsid) with standard input on a
 // terminal, the run takes that terminal's modes: keystrokes do not echo
 // into its output while it lasts, and the settings come back at its end.
-TEST_F(HostRun, WithoutAControllingTerminalTheInputTerminalIsTakenOver) {
+TEST_F(HostInputTerminal, WithoutAControllingTerminalTheInputTerminalIsTakenOver) {
   make_list(20000);
   PseudoTerminal terminal;
   ASSERT_TRUE(terminal.valid());
