@@ -29,11 +29,11 @@ int exit_status(const RunFailure& failure);
 // an old listing left in place from a new one.
 int exit_status(RunEnd end);
 
-// Closes every open channel (a failure while closing is reported and becomes
-// the last failure; the closing goes on), makes the key wait when the run
-// failed and `both_console` (standard input and output were both the console
-// at start), gives the screen and the process state back, and returns the
-// exit status: that of the last failure, else that of `end`.
+// Closes every open channel and returns the exit status: that of the last
+// failure, else that of `end`. A failure while closing is reported, becomes
+// the last failure, and the closing goes on. A failed run waits for a key
+// when `both_console` (standard input and output were both the console at
+// start). The screen and the process state are given back.
 int end_run(Dos& dos, Console& console, Channels& channels, bool both_console, RunEnd end,
             std::optional<RunFailure> last);
 

@@ -9,11 +9,11 @@
 namespace quillmar {
 
 // Passes every call on to the host's services and acts on a request to end
-// (`Termination`) at the start of the next call other than a write or a
-// close, which are made while a channel's bytes are on their way, or a call
-// that only asks (the version, the device information, the screen's size):
-// the program's termination hook runs, its own calls passing straight on,
-// the state is given back and the process ends as it was asked to. Within
+// (`Termination`) at the start of the next call that is not a write, a close
+// (both made while a channel's bytes are on their way) or a call that only
+// asks (the version, the device information, the screen's size). Acting, it
+// runs the program's termination hook, whose own calls pass straight on,
+// gives the state back and ends the process as it was asked to. Within
 // a console unit no call acts, so that the unit reaches the console whole.
 // An end the host makes at once runs the same hook, once.
 class TerminableDos final : public ForwardingDos {

@@ -63,14 +63,13 @@ Bytes typed_directory_of(WorkingDirectory& working, std::string_view typed);
 
 // Follows the directories of `name`; the last part is not looked up. A
 // relative name starts at the working directory. A rooted one whose first
-// directories are those of the current directory given out, or of a typed
-// directory given out, goes on from the very directory they were made of
-// (that directory, or its ancestor as many levels up as the directory given
-// out goes deeper; of several, the one that holds most of them) rather than
-// from the root: so the current directory leads back to the working directory
-// and to its parents also where their DOS names would lead elsewhere (a
-// neighbour of the same DOS form), or could not be followed at all (a parent
-// that may be searched but not listed, a directory renamed on the way).
+// directories are those of a directory given out (the current one, or a
+// typed one), or of its first levels, goes on from the host directory they
+// stand for, not from the root; of several, the one that covers most of the
+// name. So a directory given out, and its parents, lead back to where they
+// came from even where their DOS names would lead elsewhere (a neighbour of
+// the same DOS form) or nowhere (a parent that may be searched but not
+// listed, a directory renamed on the way).
 // A directory that is missing, or a name on a drive other than C:, is
 // `path_not_found`, as DOS answers for a drive it does not have; so is a
 // name with an empty part (a doubled or a trailing separator).
