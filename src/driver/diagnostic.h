@@ -1,8 +1,8 @@
-// The line for the run's log: on standard error, when standard error is
-// apart from the console (a log file, cron's mail, a pipe, a terminal while
-// standard output is redirected), after each failure report and after the
-// end that listed nothing, with the host's own path and reason; and a hint
-// for a directory typed without its trailing separator. The console gets
+// The line for the run's log, with the host's own path and reason, after
+// each failure report and after the end that listed nothing; and a hint for
+// a directory typed without its trailing separator. It goes to standard
+// error when standard error is apart from the console (a log file, cron's
+// mail, a pipe, a terminal while standard output is redirected). The console gets
 // nothing of it, and standard output stays as it is.
 #pragma once
 

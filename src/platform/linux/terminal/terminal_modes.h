@@ -42,12 +42,11 @@ void put_found_settings_back();
 // signal handler.
 void send_screen_give_back();
 
-// Before the bytes that give the screen back when the process is ending
-// (terminated, when output never waits): a terminal that takes no output now
-// (stopped by the operator with Ctrl-S, its buffer full) would have them
-// dropped, so its output is resumed and it is given half a second to take
-// output again; what it still holds is thrown away when it takes nothing even
-// then. Safe in a signal handler.
+// Made before the bytes that give the screen back when the process is ending
+// (terminated, when output never waits). A terminal that takes no output now
+// (stopped with Ctrl-S, its buffer full) would drop them: its output is
+// resumed and given half a second to flow; if nothing flows even then, what
+// it holds is thrown away. Safe in a signal handler.
 void make_room_for_give_back(int fd);
 
 // Sets the run's settings again while the take-over lasts (after a stop,
