@@ -54,7 +54,7 @@ void end_run_from_outside(Dos& dos, Console& console, Channels& channels) {
     try {
       channels.close_next();
     } catch (const RunFailure&) {
-      // The channel is given up all the same; the others still get closed.
+      // The channel is given back all the same; the others still get closed.
     }
   }
   console.give_back();

@@ -14,7 +14,7 @@ namespace {
 constexpr std::array<std::size_t, 4> reserve_sizes{512 * 1024, 64 * 1024, 8 * 1024, 1024};
 void* reserve = nullptr;
 
-void give_up_reserve() {
+void give_back_reserve() {
   std::free(reserve);
   reserve = nullptr;
   std::set_new_handler(nullptr);
@@ -29,7 +29,7 @@ bool set_memory_reserve_aside() {
     if (reserve != nullptr) break;
   }
   if (reserve == nullptr) return false;
-  std::set_new_handler(give_up_reserve);
+  std::set_new_handler(give_back_reserve);
   return true;
 }
 

@@ -4,7 +4,7 @@ namespace quillmar {
 namespace {
 
 template <class Channel>
-void close_and_give_up(std::optional<Channel>& channel, const CallSite& site) {
+void close_and_give_back(std::optional<Channel>& channel, const CallSite& site) {
   Channel closing = std::move(*channel);
   channel.reset();
   closing.close(site);
@@ -14,9 +14,9 @@ void close_and_give_up(std::optional<Channel>& channel, const CallSite& site) {
 
 void Channels::close_next(const CallSite& site) {
   if (user_list) {
-    close_and_give_up(user_list, site);
+    close_and_give_back(user_list, site);
   } else if (report) {
-    close_and_give_up(report, site);
+    close_and_give_back(report, site);
   }
 }
 

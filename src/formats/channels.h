@@ -15,7 +15,7 @@ struct Channels {
 
   bool any_open() const { return user_list || report; }
 
-  // Closes the lowest-numbered open channel, which is given up even when its
+  // Closes the lowest-numbered open channel, which is given back even when its
   // close fails, so the closing can go on with the others after a report.
   void close_next(const CallSite& site = CallSite::current());
 

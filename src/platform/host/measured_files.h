@@ -2,10 +2,10 @@
 //
 // The program deletes a list that it measured empty. Another process (the
 // board) may write the list, or put another file in its place, between the
-// measure and the deletion; or the name may by then lead to another file (a
-// directory on the way put aside and another put in its place, an entry
-// made beside it that answers better). The deletion must then leave
-// everything alone. Each platform tells where a file lies on its host
+// measure and the deletion. Or the name may by then lead to another file: a
+// directory on the way was moved and another put in its place, or an entry
+// made beside it matches better. The deletion must then leave everything
+// alone. Each platform tells where a file lies on its host
 // (`Place`) and which file it is (`Identity`).
 #pragma once
 

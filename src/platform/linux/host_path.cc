@@ -62,7 +62,7 @@ Start start_of(const DosName& dos, const WorkingDirectory& working) {
 
 DosResult<std::string> match_among(int directory, const std::vector<std::string>& names,
                                    std::string_view part, struct stat& status) {
-  for (const std::string& name : answering(names, part)) {
+  for (const std::string& name : names_matching(names, part)) {
     const int host_error = stat_entry(directory, name, status);
     if (host_error == 0) return {DosError::none, name};
     if (host_error != ENOENT) return {errno_to_dos(host_error, HostCall::look_up), {}};
@@ -71,7 +71,7 @@ DosResult<std::string> match_among(int directory, const std::vector<std::string>
 }
 
 DosResult<std::string> match_entry(int directory, std::string_view part, struct stat& status) {
-  // The two best answers need no listing.
+  // The two best matches need no listing.
   for (const std::string& spelling : {std::string(part), lower_case(part)}) {
     const int host_error = stat_entry(directory, spelling, status);
     if (host_error == 0) return {DosError::none, spelling};

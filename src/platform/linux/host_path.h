@@ -1,12 +1,9 @@
 // Where a DOS name lies on the host.
 //
-// The host has one drive, C:, whose root is the host's root; every other
-// drive letter names a drive that does not exist. A name is followed part by
-// part, from the root or from the working directory (place_on_host); in each
-// directory the entry that answers best to the part is taken
-// (name_match.h: spelled exactly so, then in lower case, then but for case,
-// then by its DOS form, then by its fallback form; the byte-wise smaller
-// host name among equals),
+// The host has one drive, C:, whose root is the host's root; other drive
+// letters name drives that do not exist. A name is followed part by part,
+// from the root or from the working directory (place_on_host). In each
+// directory the part takes the entry that matches it best (name_match.h),
 // so one name always reaches one entry.
 #pragma once
 

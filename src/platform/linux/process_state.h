@@ -36,7 +36,7 @@ namespace quillmar::linux_host {
 // keeps running after a hang-up.
 void take_over_process_state();
 
-// Puts back the terminal and the signal dispositions found at the
+// Gives back the terminal and the signal dispositions found at the
 // take-over. Safe to call twice, and without a take-over. A termination
 // signal caught stays noted. While a fault is handled only the terminal is
 // given back: the fault's end needs its handlers.

@@ -40,11 +40,11 @@ class SearchHandle {
 };
 
 struct Match {
-  std::wstring entry;  // empty when nothing answers
+  std::wstring entry;  // empty when nothing matches
   DWORD attributes = 0;
 };
 
-// The entry that answers best to `part` among the listed ones.
+// The entry that matches `part` best among the listed ones.
 Match best_among(const std::vector<ListedEntry>& entries, std::string_view part) {
   std::vector<std::string> names;
   std::vector<const ListedEntry*> listed;
@@ -54,7 +54,7 @@ Match best_among(const std::vector<ListedEntry>& entries, std::string_view part)
     names.push_back(cp437_from_wide(entry.name));
     listed.push_back(&entry);
   }
-  const std::vector<std::string> best = answering(names, part);
+  const std::vector<std::string> best = names_matching(names, part);
   if (best.empty()) return {};
   const auto at = std::ranges::find(names, best.front()) - names.begin();
   return {listed[static_cast<std::size_t>(at)]->name,

@@ -2,21 +2,21 @@
 //
 // Drives are the host's own drive letters, each with the current directory
 // Windows keeps for it. A name is followed part by part. Windows finds an
-// entry by its name whatever its case, and by its file-system short name
-// where the volume has them; a part it does not find picks, among the
-// directory's entries, the one that answers best by the rules shared with
-// every platform (name_match.h), so that a volume without short names still
-// reaches every entry under a DOS name. Device names (CON, NUL, AUX, ...)
-// name nothing as a name's last part: they are never opened as files. As
-// Windows has it, a directory so named in the middle of a path is one like
-// any other. Every host call takes its path as it stands (`literal_path`).
+// entry by its name in any case, and by its short name where the volume has
+// them. A part it does not find takes the directory's entry that matches it
+// best (name_match.h), so a volume without short names still reaches every
+// entry under a DOS name.
 //
-// The current directory handed out for a drive leads back to the very
-// directories it was written from: a name rooted on that drive starts, for
-// the directories it shares with that current directory, at those host
-// directories, and follows only the rest part by part. So the working
-// directory's name reaches it whatever its neighbours are called, also
-// where a neighbour answers better to its DOS name.
+// A device name (CON, NUL, AUX, ...) as a name's last part names nothing: it
+// is never opened as a file. In the middle of a path it is a directory like
+// any other, as on Windows. Every host call takes its path as it stands
+// (`literal_path`).
+//
+// The current directory handed out for a drive leads back to the very host
+// directories it was written from. A name rooted on that drive starts at
+// them for the parts it shares with that directory and follows only the
+// rest part by part. So the working directory's name reaches it, also where
+// a neighbour matches its DOS name better.
 #pragma once
 
 #include <array>

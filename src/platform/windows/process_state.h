@@ -25,7 +25,7 @@ namespace quillmar::windows {
 //   stack may be used up.
 void take_over_process_state();
 
-// Puts back the console input mode found at the take-over and removes the
+// Gives back the console input mode found at the take-over and removes the
 // handlers. Safe to call twice, and without a take-over.
 void give_back_process_state();
 

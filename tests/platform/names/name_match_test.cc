@@ -19,7 +19,7 @@ TEST(NameMatch, OnlyAsciiLettersChangeCase) {
   EXPECT_FALSE(same_name("QUILL", "QUILLS"));
 }
 
-TEST(NameMatch, PartPicksTheBestAnswerThenTheSmallestHostName) {
+TEST(NameMatch, PartPicksTheBestMatchThenTheSmallestHostName) {
   const std::vector<std::string> names = {"user.lst",       "User.Lst",      "longdirectoryB",
                                           "longdirectoryA", "LONGDIRE.CTO2", "a.b.c",
                                           "AB~NSL0N.C"};
@@ -36,12 +36,12 @@ TEST(NameMatch, PartPicksTheBestAnswerThenTheSmallestHostName) {
       {"NONE", {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(answering(names, c.part), c.best_first) << c.part;
+    EXPECT_EQ(names_matching(names, c.part), c.best_first) << c.part;
   }
-  EXPECT_EQ(answer_of("user.lst", "USER.LST"), Answer::in_lower_case);
-  EXPECT_EQ(answer_of("User.lst", "USER.LST"), Answer::ignoring_case);
-  EXPECT_EQ(answer_of("a.b.c", "ab~nsl0n.c"), Answer::by_dos_form);
-  EXPECT_EQ(answer_of("longdirectoryB", "LO~VQ9FU"), Answer::by_fallback_form);
+  EXPECT_EQ(match_of("user.lst", "USER.LST"), NameMatch::in_lower_case);
+  EXPECT_EQ(match_of("User.lst", "USER.LST"), NameMatch::ignoring_case);
+  EXPECT_EQ(match_of("a.b.c", "ab~nsl0n.c"), NameMatch::by_dos_form);
+  EXPECT_EQ(match_of("longdirectoryB", "LO~VQ9FU"), NameMatch::by_fallback_form);
 }
 
 TEST(DosNameSplit, DriveRootAndParts) {

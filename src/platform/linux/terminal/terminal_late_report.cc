@@ -127,7 +127,7 @@ bool took_late_cursor_report(int fd, char first) {
 void take_late_cursor_report(int fd) {
   if (!expected) return;
   const int saved_errno = errno;
-  // The keys read before the answer, put back after it.
+  // The keys read before the answer, given back to the input after it.
   std::array<char, 256> keys{};
   std::size_t key_count = 0;
   ReportMatch match = match_after_start();

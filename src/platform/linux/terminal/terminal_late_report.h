@@ -23,9 +23,9 @@ void expect_late_cursor_report(std::chrono::steady_clock::time_point asked, std:
 bool took_late_cursor_report(int fd, char first);
 
 // Before the terminal `fd` is given back (at the end of the run, at a
-// stop): the answer still to come is waited for until `late_report_wait`
-// after the question and taken out of the input; the keys read with it go
-// back into the input, where the host lets a process put them. Nothing is
+// stop). The answer still to come is waited for until `late_report_wait`
+// after the question and taken out of the input. The keys read with it are
+// given back to the input, where the host lets a process do so. Nothing is
 // waited for after that. Safe in a signal handler.
 void take_late_cursor_report(int fd);
 

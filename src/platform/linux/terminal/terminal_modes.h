@@ -1,7 +1,7 @@
 // The run's terminal and every change of its settings.
 //
 // A terminal's settings belong to every process on it, not to one object of
-// the program, and the signal handlers must put them back, so they are kept
+// the program, and the signal handlers must give them back. So they are kept
 // here once for the whole process: the descriptor, the settings found, the
 // run's settings and the bytes that give the screen back. The functions
 // marked so use only calls that are safe in a signal handler.

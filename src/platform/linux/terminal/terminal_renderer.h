@@ -61,9 +61,9 @@ class TerminalRenderer {
   void give_back();
 
   // After the terminal was given back behind the renderer (the run was
-  // stopped and continued): the text area and the hidden cursor are set up
-  // again, and every cell the program made is drawn again at the next
-  // render, since the shell may have written over it meanwhile.
+  // stopped and continued): sets up the text area and the hidden cursor
+  // again. Every cell the program made is drawn again at the next render,
+  // since the shell may have written over it meanwhile.
   void set_up_again();
   // What gives the terminal back without rendering (for the ends that
   // allow only a write): the whole screen as scroll region, the cursor

@@ -13,7 +13,7 @@ namespace quillmar::linux_host {
 namespace {
 
 // While it lasts, an allocation that fails does so plainly: the program's
-// new handler, which gives up the memory the program set aside for its own
+// new handler, which gives back the memory the program set aside for its own
 // failures, is not called. A screen too large for the memory left is no
 // failure of the run, and the reserve stays for those.
 class PlainAllocations {

@@ -17,13 +17,15 @@ struct KeyEvent {
   bool alt = false;  // either Alt key held
 };
 
-// True for an event that is a key DOS's keyboard read returns: a key
-// pressed that gives a character (Alt and Ctrl with a letter too), or one of
-// the keys that come as an extended code (F1 to F10, the arrows, Home, End,
-// Page Up, Page Down, Insert, Delete), Ctrl-Break, or the character Alt and
-// the digits of the number pad make, which comes as Alt is let go. Shift,
-// Ctrl, Alt, the Windows keys and the lock keys alone are not keys, nor is
-// any key let go, nor Alt-Tab and Alt-Esc, which switch windows.
+// True for an event that DOS's keyboard read returns as a key:
+// - a key pressed that gives a character, Alt and Ctrl with a letter too;
+// - a key that comes as an extended code: F1 to F10, the arrows, Home, End,
+//   Page Up, Page Down, Insert, Delete;
+// - Ctrl-Break;
+// - the character that Alt and the number pad's digits make, which comes as
+//   Alt is let go.
+// Not keys: Shift, Ctrl, Alt, the Windows keys and the lock keys alone, any
+// key let go, and Alt-Tab and Alt-Esc, which switch windows.
 bool ends_the_key_wait(const KeyEvent& event);
 
 }  // namespace quillmar::windows
