@@ -63,9 +63,6 @@ constexpr bool is_device_level(DosError e) {
   return code >= 19 && code <= 31;
 }
 
-// The critical-error code (0 to 12) of a device-level condition.
-constexpr int critical_code(DosError e) { return static_cast<int>(e) - 19; }
-
 template <class T>
 struct DosResult {
   DosError error = DosError::none;
@@ -155,22 +152,14 @@ class Dos {
   // that name, and opens it for reading and writing.
   virtual DosResult<Handle> create(std::string_view name) = 0;
   virtual DosError close(Handle handle) = 0;
-  // Reads at the handle's position. A read at or past the end is not an
-  // error: it returns fewer bytes than asked, down to 0. The program reads
-  // with `read_at`; `read` and `seek` stay because they are the DOS calls
-  // `read_at` and `file_length` are made of, and the platform contract
-  // holds every implementation to them one by one, so that a combined call
-  // cannot hide a fault of either part.
-  virtual DosResult<std::size_t> read(Handle handle, std::span<char> into) = 0;
   // Writes at the handle's position. Fewer bytes than asked is a full disk,
   // not an error. A zero-byte write cuts the file at its position.
   virtual DosResult<std::size_t> write(Handle handle, std::span<const char> bytes) = 0;
-  // Absolute seek; returns the new position.
-  virtual DosResult<std::uint32_t> seek(Handle handle, std::uint32_t position) = 0;
   // Seek to the end; returns the new position, the file's length.
   virtual DosResult<std::uint32_t> seek_to_end(Handle handle) = 0;
   // An absolute seek followed by a read, as one call; the handle's position
-  // afterwards is `position + count`.
+  // afterwards is `position + count`. A read at or past the end is not an
+  // error: it returns fewer bytes than asked, down to 0.
   virtual ReadResult read_at(Handle handle, std::uint32_t position, std::span<char> into) = 0;
   // The file's current length, leaving the handle's position as it was: what
   // DOS gives by asking the position, seeking to the end and seeking back.

@@ -22,14 +22,8 @@ class ForwardingDos : public Dos {
   }
   DosResult<Handle> create(std::string_view name) override { return target_.create(name); }
   DosError close(Handle handle) override { return target_.close(handle); }
-  DosResult<std::size_t> read(Handle handle, std::span<char> into) override {
-    return target_.read(handle, into);
-  }
   DosResult<std::size_t> write(Handle handle, std::span<const char> bytes) override {
     return target_.write(handle, bytes);
-  }
-  DosResult<std::uint32_t> seek(Handle handle, std::uint32_t position) override {
-    return target_.seek(handle, position);
   }
   DosResult<std::uint32_t> seek_to_end(Handle handle) override {
     return target_.seek_to_end(handle);

@@ -43,16 +43,6 @@ DosResult<Handle> TerminableDos::create(std::string_view name) {
   return ForwardingDos::create(name);
 }
 
-DosResult<std::size_t> TerminableDos::read(Handle handle, std::span<char> into) {
-  act_on_termination();
-  return ForwardingDos::read(handle, into);
-}
-
-DosResult<std::uint32_t> TerminableDos::seek(Handle handle, std::uint32_t position) {
-  act_on_termination();
-  return ForwardingDos::seek(handle, position);
-}
-
 DosResult<std::uint32_t> TerminableDos::seek_to_end(Handle handle) {
   act_on_termination();
   return ForwardingDos::seek_to_end(handle);

@@ -123,21 +123,6 @@ DosError FakeDos::close(Handle handle) {
   return DosError::none;
 }
 
-DosResult<std::size_t> FakeDos::read(Handle handle, std::span<char> into) {
-  std::string line = "read " + number(handle) + " " + number(into.size());
-  if (const auto failure = enter(Call::read)) return {refuse(std::move(line), *failure)};
-  Channel* open = channel(handle);
-  if (open == nullptr) return {refuse(std::move(line), DosError::invalid_handle)};
-  if (open->access == Access::write_only) return {refuse(std::move(line), DosError::access_denied)};
-  const Bytes& bytes = open->file->bytes;
-  const std::size_t start = std::min<std::size_t>(open->position, bytes.size());
-  const std::size_t count = std::min(into.size(), bytes.size() - start);
-  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), count, into.begin());
-  open->position += static_cast<std::uint32_t>(count);
-  log_.push_back(std::move(line));
-  return {DosError::none, count};
-}
-
 DosResult<std::size_t> FakeDos::write(Handle handle, std::span<const char> bytes) {
   std::string line = "write " + number(handle) + " " + number(bytes.size());
   if (const auto failure = enter(Call::write)) return {refuse(std::move(line), *failure)};
@@ -157,16 +142,6 @@ DosResult<std::size_t> FakeDos::write(Handle handle, std::span<const char> bytes
   std::copy_n(bytes.begin(), count, content.begin() + static_cast<std::ptrdiff_t>(open->position));
   open->position += static_cast<std::uint32_t>(count);
   return {DosError::none, count};
-}
-
-DosResult<std::uint32_t> FakeDos::seek(Handle handle, std::uint32_t position) {
-  std::string line = "seek " + number(handle) + " " + number(position);
-  if (const auto failure = enter(Call::seek)) return {refuse(std::move(line), *failure)};
-  Channel* open = channel(handle);
-  if (open == nullptr) return {refuse(std::move(line), DosError::invalid_handle)};
-  open->position = position;
-  log_.push_back(std::move(line));
-  return {DosError::none, position};
 }
 
 DosResult<std::uint32_t> FakeDos::seek_to_end(Handle handle) {

@@ -156,8 +156,8 @@ class FakeDos final : public Dos {
   // --- Record of the file calls ---
 
   // One line per call that can fail, names as given: "open C:\BBS\USER.LST rw"
-  // (access r, w or rw), "create NAME", "close 5", "read 5 2089" (bytes asked),
-  // "write 6 512", "seek 5 0", "seek_to_end 5", "read_at 5 0 2089",
+  // (access r, w or rw), "create NAME", "close 5", "write 6 512",
+  // "seek_to_end 5", "read_at 5 0 2089" (position, bytes asked),
   // "file_length 5", "find_first PATTERN 0" (attributes), "find_next",
   // "remove NAME", "current_directory 0". A failed call ends in " -> " and
   // the error's name ("open C:\X rw -> file_not_found"); read_at names the
@@ -221,9 +221,7 @@ class FakeDos final : public Dos {
   DosResult<Handle> open(std::string_view name, Access access) override;
   DosResult<Handle> create(std::string_view name) override;
   DosError close(Handle handle) override;
-  DosResult<std::size_t> read(Handle handle, std::span<char> into) override;
   DosResult<std::size_t> write(Handle handle, std::span<const char> bytes) override;
-  DosResult<std::uint32_t> seek(Handle handle, std::uint32_t position) override;
   DosResult<std::uint32_t> seek_to_end(Handle handle) override;
   ReadResult read_at(Handle handle, std::uint32_t position, std::span<char> into) override;
   DosResult<std::uint32_t> file_length(Handle handle) override;

@@ -13,30 +13,32 @@ namespace {
 
 constexpr char user_list[] = "C:\\BBS\\USER.LST";
 
-std::string read_all(FakeDos& dos, Handle handle, std::size_t asked) {
+std::string read_at(FakeDos& dos, Handle handle, std::uint32_t position, std::size_t asked) {
   std::string into(asked, '\0');
-  const auto result = dos.read(handle, into);
-  EXPECT_TRUE(result.ok());
-  into.resize(result.value);
+  const ReadResult result = dos.read_at(handle, position, into);
+  EXPECT_EQ(result.seek_error, DosError::none);
+  EXPECT_EQ(result.read_error, DosError::none);
+  into.resize(result.count);
   return into;
 }
 
 TEST(FakeDosFaults, FailsTheNthCallOfAKindAndCountsEveryCall) {
   FakeDos dos;
   dos.add_file(user_list, "abcdef");
-  dos.fail(FakeDos::Call::read, 2, DosError::access_denied, DosError::sharing_violation);
+  dos.fail(FakeDos::Call::read_at_read, 2, DosError::access_denied, DosError::sharing_violation);
   const Handle handle = dos.open(user_list, Access::read_only).value;
 
-  EXPECT_EQ(read_all(dos, handle, 2), "ab");
+  EXPECT_EQ(read_at(dos, handle, 0, 2), "ab");
   std::array<char, 2> into{};
-  EXPECT_EQ(dos.read(handle, into).error, DosError::access_denied);
+  EXPECT_EQ(dos.read_at(handle, 2, into).read_error, DosError::access_denied);
   EXPECT_EQ(dos.extended_error(), DosError::sharing_violation);
-  EXPECT_EQ(read_all(dos, handle, 2), "cd") << "a failed read leaves the position";
+  EXPECT_EQ(read_at(dos, handle, 2, 2), "cd") << "only the second read fails";
 
-  EXPECT_EQ(dos.call_count(FakeDos::Call::read), 3u);
+  EXPECT_EQ(dos.call_count(FakeDos::Call::read_at_read), 3u);
+  EXPECT_EQ(dos.call_count(FakeDos::Call::read_at_seek), 3u);
   EXPECT_EQ(dos.call_count(FakeDos::Call::open), 1u);
-  EXPECT_EQ(dos.total_calls(), 4u);
-  EXPECT_EQ(dos.log()[2], "read 5 2 -> access_denied");
+  EXPECT_EQ(dos.total_calls(), 7u);
+  EXPECT_EQ(dos.log()[2], "read_at 5 2 2 -> read access_denied");
 }
 
 TEST(FakeDosFaults, NthZeroFailsEveryCallAndExtendedDefaultsToTheError) {
@@ -55,7 +57,7 @@ TEST(FakeDosFaults, FailAnyCountsCallsOfEveryKind) {
   dos.fail_any(3, DosError::drive_not_ready);
   const Handle handle = dos.open(user_list, Access::read_write).value;  // call 1
   EXPECT_TRUE(dos.file_length(handle).ok());                            // call 2
-  EXPECT_EQ(dos.seek(handle, 1).error, DosError::drive_not_ready);      // call 3
+  EXPECT_EQ(dos.seek_to_end(handle).error, DosError::drive_not_ready);  // call 3
   EXPECT_TRUE(dos.close(handle) == DosError::none);                     // call 4
   EXPECT_EQ(dos.total_calls(), 4u);
 }
@@ -132,11 +134,12 @@ TEST(FakeDosFiles, WritesCutAndExtendAtThePosition) {
   EXPECT_EQ(dos.write(handle, std::string("new")).value, 3u);
   EXPECT_EQ(dos.write(handle, std::span<const char>{}).value, 0u);
   EXPECT_EQ(dos.file_bytes("C:\\OUT.TXT"), "new");
-  EXPECT_EQ(dos.seek(handle, 5).value, 5u);
+  // The read of a write-only handle is refused once its seek has put the
+  // handle at 5, past the end.
+  std::array<char, 1> into{};
+  EXPECT_EQ(dos.read_at(handle, 5, into).read_error, DosError::access_denied);
   dos.write(handle, std::string("!"));
   EXPECT_EQ(dos.file_bytes("C:\\OUT.TXT"), std::string("new\0\0!", 6));
-  std::array<char, 1> into{};
-  EXPECT_EQ(dos.read(handle, into).error, DosError::access_denied);
 }
 
 TEST(FakeDosFiles, CreateEmptiesTheFileItsOpenHandlesShare) {

@@ -18,9 +18,7 @@ enum class FakeCall : std::uint8_t {
   open,
   create,
   close,
-  read,
   write,
-  seek,
   seek_to_end,
   read_at_seek,
   read_at_read,
@@ -30,7 +28,7 @@ enum class FakeCall : std::uint8_t {
   remove,
   current_directory,
 };
-inline constexpr std::size_t fake_call_kinds = 14;
+inline constexpr std::size_t fake_call_kinds = 12;
 
 struct InjectedFailure {
   DosError error = DosError::none;

@@ -25,11 +25,12 @@ class DosContract : public ::testing::TestWithParam<WorldKind> {
     return opened.value;
   }
 
-  std::string read(Handle handle, std::size_t count) {
+  std::string read_at(Handle handle, std::uint32_t position, std::size_t count) {
     std::string bytes(count, '\0');
-    const auto got = dos().read(handle, bytes);
-    EXPECT_EQ(got.error, DosError::none);
-    bytes.resize(got.value);
+    const ReadResult got = dos().read_at(handle, position, bytes);
+    EXPECT_EQ(got.seek_error, DosError::none);
+    EXPECT_EQ(got.read_error, DosError::none);
+    bytes.resize(got.count);
     return bytes;
   }
 
@@ -49,9 +50,8 @@ class DosContract : public ::testing::TestWithParam<WorldKind> {
 TEST_P(DosContract, ReadAtTheEndComesShortWithoutError) {
   world_->make_file("DATA.BIN", "0123456789");
   const Handle h = open("DATA.BIN", Access::read_only);
-  EXPECT_EQ(read(h, 6), "012345");
-  EXPECT_EQ(read(h, 6), "6789");
-  EXPECT_EQ(read(h, 6), "");
+  EXPECT_EQ(read_at(h, 0, 6), "012345");
+  EXPECT_EQ(read_at(h, 6, 6), "6789");
 }
 
 TEST_P(DosContract, ReadAtOrPastTheEndGivesNothing) {
@@ -68,30 +68,34 @@ TEST_P(DosContract, ReadAtOrPastTheEndGivesNothing) {
 
 TEST_P(DosContract, ReadAtLeavesThePositionAfterWhatItRead) {
   world_->make_file("DATA.BIN", "0123456789");
-  const Handle h = open("DATA.BIN", Access::read_only);
+  const Handle h = open("DATA.BIN", Access::read_write);
   std::array<char, 3> buffer{};
   const ReadResult result = dos().read_at(h, 2, buffer);
   EXPECT_EQ(result.count, 3u);
   EXPECT_EQ(std::string(buffer.data(), 3), "234");
-  EXPECT_EQ(read(h, 2), "56");
+  EXPECT_EQ(dos().write(h, std::string("ab")).value, 2u);
+  EXPECT_EQ(dos().close(h), DosError::none);
+  EXPECT_EQ(world_->read_file("DATA.BIN"), "01234ab789");
 }
 
 TEST_P(DosContract, FileLengthLeavesThePosition) {
   world_->make_file("DATA.BIN", "0123456789");
-  const Handle h = open("DATA.BIN", Access::read_only);
-  ASSERT_EQ(dos().seek(h, 3).value, 3u);
+  const Handle h = open("DATA.BIN", Access::read_write);
+  ASSERT_EQ(read_at(h, 0, 3), "012");
   const auto length = dos().file_length(h);
   EXPECT_EQ(length.error, DosError::none);
   EXPECT_EQ(length.value, 10u);
-  EXPECT_EQ(read(h, 1), "3");
+  EXPECT_EQ(dos().write(h, std::string("x")).value, 1u);
   EXPECT_EQ(dos().seek_to_end(h).value, 10u);
-  EXPECT_EQ(read(h, 1), "");
+  EXPECT_EQ(dos().write(h, std::string("y")).value, 1u);
+  EXPECT_EQ(dos().close(h), DosError::none);
+  EXPECT_EQ(world_->read_file("DATA.BIN"), "012x456789y");
 }
 
 TEST_P(DosContract, ZeroByteWriteCutsAtThePosition) {
   world_->make_file("DATA.BIN", "0123456789");
   const Handle h = open("DATA.BIN", Access::read_write);
-  ASSERT_EQ(dos().seek(h, 4).value, 4u);
+  ASSERT_EQ(read_at(h, 0, 4), "0123");
   const auto cut = dos().write(h, {});
   EXPECT_EQ(cut.error, DosError::none);
   EXPECT_EQ(cut.value, 0u);
@@ -100,29 +104,27 @@ TEST_P(DosContract, ZeroByteWriteCutsAtThePosition) {
   EXPECT_EQ(world_->read_file("DATA.BIN"), "0123");
 }
 
-// A handle for reading and writing reads, then writes where it stands, then
-// reads what it wrote.
+// A handle for reading and writing reads, then writes where it stands, each
+// write after the last, then reads what it wrote.
 TEST_P(DosContract, ReadWriteHandleWritesAfterItsReads) {
   world_->make_file("DATA.BIN", "0123456789");
   const Handle h = open("DATA.BIN", Access::read_write);
-  EXPECT_EQ(read(h, 4), "0123");
-  const std::string bytes = "ab";
-  EXPECT_EQ(dos().write(h, bytes).value, 2u);
-  EXPECT_EQ(read(h, 2), "67");
-  ASSERT_EQ(dos().seek(h, 4).value, 4u);
-  EXPECT_EQ(read(h, 2), "ab");
+  EXPECT_EQ(read_at(h, 0, 4), "0123");
+  EXPECT_EQ(dos().write(h, std::string("ab")).value, 2u);
+  EXPECT_EQ(dos().write(h, std::string("cd")).value, 2u);
+  EXPECT_EQ(read_at(h, 4, 5), "abcd8");
   EXPECT_EQ(dos().close(h), DosError::none);
-  EXPECT_EQ(world_->read_file("DATA.BIN"), "0123ab6789");
+  EXPECT_EQ(world_->read_file("DATA.BIN"), "0123abcd89");
 }
 
 TEST_P(DosContract, WrittenBytesLandAtThePosition) {
   world_->make_file("DATA.BIN", "0123456789");
   const Handle h = open("DATA.BIN", Access::write_only);
-  ASSERT_EQ(dos().seek(h, 8).value, 8u);
-  const std::string bytes = "abcd";
-  EXPECT_EQ(dos().write(h, bytes).value, 4u);
+  EXPECT_EQ(dos().write(h, std::string("ab")).value, 2u);
+  ASSERT_EQ(dos().seek_to_end(h).value, 10u);
+  EXPECT_EQ(dos().write(h, std::string("cd")).value, 2u);
   EXPECT_EQ(dos().close(h), DosError::none);
-  EXPECT_EQ(world_->read_file("DATA.BIN"), "01234567abcd");
+  EXPECT_EQ(world_->read_file("DATA.BIN"), "ab23456789cd");
 }
 
 TEST_P(DosContract, HandleTransfersOnlyInItsDirection) {
@@ -133,7 +135,6 @@ TEST_P(DosContract, HandleTransfersOnlyInItsDirection) {
   EXPECT_EQ(dos().write(reading, bytes).error, DosError::access_denied);
   EXPECT_EQ(dos().write(reading, {}).error, DosError::access_denied);
   std::array<char, 4> buffer{};
-  EXPECT_EQ(dos().read(writing, buffer).error, DosError::access_denied);
   EXPECT_EQ(dos().read_at(writing, 0, buffer).read_error, DosError::access_denied);
   EXPECT_EQ(dos().extended_error(), DosError::access_denied);
   EXPECT_EQ(world_->read_file("DATA.BIN"), "0123456789");
@@ -166,7 +167,7 @@ TEST_P(DosContract, ReadOnlyFileRefusesWritingAndRemoval) {
   EXPECT_EQ(dos().remove(name("LOCKED.BIN")), DosError::access_denied);
   EXPECT_EQ(dos().extended_error(), DosError::access_denied);
   const Handle h = open("LOCKED.BIN", Access::read_only);
-  EXPECT_EQ(read(h, 10), "kept");
+  EXPECT_EQ(read_at(h, 0, 10), "kept");
   EXPECT_EQ(world_->read_file("LOCKED.BIN"), "kept");
 }
 
@@ -303,7 +304,8 @@ TEST_P(DosContract, FilesGetHandlesFromFiveAndUnknownHandlesAreRefused) {
   EXPECT_EQ(dos().extended_error(), DosError::invalid_handle);
   EXPECT_EQ(dos().close(17), DosError::invalid_handle);
   std::array<char, 1> buffer{};
-  EXPECT_EQ(dos().read(a, buffer).error, DosError::invalid_handle);
+  EXPECT_EQ(dos().read_at(a, 0, buffer).seek_error, DosError::invalid_handle);
+  EXPECT_EQ(dos().seek_to_end(a).error, DosError::invalid_handle);
   EXPECT_EQ(dos().file_length(a).error, DosError::invalid_handle);
   EXPECT_EQ(open("A.BIN", Access::read_only), 5);
 }

@@ -26,10 +26,10 @@ inline std::string content_opened(Dos& dos, std::string_view name) {
   const auto opened = dos.open(name, Access::read_only);
   if (!opened.ok()) return "error " + std::to_string(static_cast<int>(opened.error));
   std::array<char, 128> buffer{};
-  const auto got = dos.read(opened.value, buffer);
+  const ReadResult got = dos.read_at(opened.value, 0, buffer);
   const DosError closed = dos.close(opened.value);
   if (closed != DosError::none) return "close error " + std::to_string(static_cast<int>(closed));
-  return std::string(buffer.data(), got.value);
+  return std::string(buffer.data(), got.count);
 }
 
 }  // namespace quillmar::test

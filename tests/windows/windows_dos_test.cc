@@ -83,7 +83,7 @@ TEST_F(WindowsDosTest, LongNameIsFoundAndOpenedUnderAShortName) {
   const auto opened = dos_.open(directory_.dos(found.value.name), Access::read_only);
   ASSERT_EQ(opened.error, DosError::none) << found.value.name;
   std::array<char, 8> buffer{};
-  EXPECT_EQ(dos_.read(opened.value, buffer).value, 4u);
+  EXPECT_EQ(dos_.read_at(opened.value, 0, buffer).count, 4u);
 }
 
 TEST_F(WindowsDosTest, NameFoundWhateverItsCase) {

@@ -134,7 +134,7 @@ TEST(WindowsNames, TypedDirectoryIsGivenOutQualifiedAndLeadsToItself) {
   const auto opened = dos.open(given + "F", Access::read_only);
   ASSERT_EQ(opened.error, DosError::none) << given;
   char bytes[32] = {};
-  EXPECT_EQ(std::string(bytes, dos.read(opened.value, bytes).value), "BBS Files 2024");
+  EXPECT_EQ(std::string(bytes, dos.read_at(opened.value, 0, bytes).count), "BBS Files 2024");
   EXPECT_EQ(dos.close(opened.value), DosError::none);
   EXPECT_EQ(dos.typed_directory(typed.substr(0, typed.size() - 1)), "");
   EXPECT_EQ(dos.typed_directory(typed + "missing\\"), "");

@@ -206,14 +206,6 @@ DosError LinuxDos::close(Handle handle) {
   return error == DosError::none ? error : refuse(error);
 }
 
-DosResult<std::size_t> LinuxDos::read(Handle handle, std::span<char> into) {
-  concern_.handle(handle);
-  linux_host::OpenFile* file = files_.find(handle);
-  if (file == nullptr) return fail<std::size_t>(DosError::invalid_handle);
-  const auto got = linux_host::read_file(*file, into);
-  return got.ok() ? got : fail<std::size_t>(got.error);
-}
-
 DosResult<std::size_t> LinuxDos::write(Handle handle, std::span<const char> bytes) {
   concern_.handle(handle);
   linux_host::OpenFile* file = files_.find(handle);
@@ -232,14 +224,6 @@ DosResult<std::size_t> LinuxDos::write(Handle handle, std::span<const char> byte
     note_account(std::strerror(linux_host::ends_write_short(host_error) ? host_error : EFBIG));
   }
   return put;
-}
-
-DosResult<std::uint32_t> LinuxDos::seek(Handle handle, std::uint32_t position) {
-  concern_.handle(handle);
-  linux_host::OpenFile* file = files_.find(handle);
-  if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
-  const auto at = linux_host::seek_file(*file, position);
-  return at.ok() ? at : fail<std::uint32_t>(at.error);
 }
 
 DosResult<std::uint32_t> LinuxDos::seek_to_end(Handle handle) {

@@ -37,9 +37,7 @@ class WindowsDos final : public Dos {
   DosResult<Handle> open(std::string_view name, Access access) override;
   DosResult<Handle> create(std::string_view name) override;
   DosError close(Handle handle) override;
-  DosResult<std::size_t> read(Handle handle, std::span<char> into) override;
   DosResult<std::size_t> write(Handle handle, std::span<const char> bytes) override;
-  DosResult<std::uint32_t> seek(Handle handle, std::uint32_t position) override;
   DosResult<std::uint32_t> seek_to_end(Handle handle) override;
   ReadResult read_at(Handle handle, std::uint32_t position, std::span<char> into) override;
   DosResult<std::uint32_t> file_length(Handle handle) override;

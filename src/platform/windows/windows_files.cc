@@ -159,14 +159,6 @@ DosError WindowsDos::close(Handle handle) {
   return error == DosError::none ? error : refuse(error);
 }
 
-DosResult<std::size_t> WindowsDos::read(Handle handle, std::span<char> into) {
-  concern_.handle(handle);
-  windows::OpenFile* file = files_.find(handle);
-  if (file == nullptr) return fail<std::size_t>(DosError::invalid_handle);
-  const auto got = windows::read_file(*file, into);
-  return got.ok() ? got : fail<std::size_t>(got.error);
-}
-
 DosResult<std::size_t> WindowsDos::write(Handle handle, std::span<const char> bytes) {
   concern_.handle(handle);
   windows::OpenFile* file = files_.find(handle);
@@ -185,14 +177,6 @@ DosResult<std::size_t> WindowsDos::write(Handle handle, std::span<const char> by
     }
   }
   return put;
-}
-
-DosResult<std::uint32_t> WindowsDos::seek(Handle handle, std::uint32_t position) {
-  concern_.handle(handle);
-  windows::OpenFile* file = files_.find(handle);
-  if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
-  const auto at = windows::seek_file(*file, position);
-  return at.ok() ? at : fail<std::uint32_t>(at.error);
 }
 
 DosResult<std::uint32_t> WindowsDos::seek_to_end(Handle handle) {

@@ -150,10 +150,13 @@ TEST(LinuxFileIo, WriteBeyondTheEndLeavesZerosAndCutLengthens) {
   LinuxDos dos({}, "");
   const auto created = dos.create(directory.dos("GAP.BIN"));
   ASSERT_TRUE(created.ok());
-  ASSERT_TRUE(dos.seek(created.value, 3).ok());
+  // A read past the end reads nothing and leaves the handle where it was
+  // asked to read.
+  std::array<char, 1> nothing{};
+  ASSERT_EQ(dos.read_at(created.value, 3, nothing).count, 0u);
   const std::string bytes = "ab";
   EXPECT_EQ(dos.write(created.value, bytes).value, 2u);
-  ASSERT_TRUE(dos.seek(created.value, 7).ok());
+  ASSERT_EQ(dos.read_at(created.value, 7, nothing).count, 0u);
   EXPECT_TRUE(dos.write(created.value, {}).ok());
   EXPECT_EQ(dos.close(created.value), DosError::none);
   EXPECT_EQ(directory.read_file("GAP.BIN"), std::string("\0\0\0ab\0\0", 7));
