@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
+#include "platform/host/length_by_seeks.h"
 #include "platform/linux/errno_to_dos.h"
 #include "platform/linux/interrupted.h"
 
@@ -116,14 +118,11 @@ DosResult<std::uint32_t> seek_file_to_end(OpenFile& file) {
 }
 
 DosResult<std::uint32_t> size_by_seeking(OpenFile& file) {
-  // What DOS does for every file: ask the position, go to the end, go back.
-  const auto here = host_seek(file.fd, 0, SEEK_CUR);
-  if (!here.ok()) return here;
-  const auto end = host_seek(file.fd, 0, SEEK_END);
-  if (!end.ok()) return end;
-  const auto back = host_seek(file.fd, here.value, SEEK_SET);
-  if (!back.ok()) return back;
-  return end;
+  return length_by_seeks([&](std::uint32_t offset, SeekFrom from) {
+    // As SeekFrom counts.
+    constexpr std::array<int, 3> whence{SEEK_SET, SEEK_CUR, SEEK_END};
+    return host_seek(file.fd, offset, whence[static_cast<std::size_t>(from)]);
+  });
 }
 
 DosResult<std::uint32_t> host_size(int fd) {

@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 
 #include "platform/host/dos_positions.h"
+#include "platform/host/length_by_seeks.h"
 #include "platform/windows/win32_error_to_dos.h"
 
 namespace quillmar::windows {
@@ -137,14 +139,11 @@ DosResult<std::uint32_t> seek_file_to_end(OpenFile& file) {
 
 DosResult<std::uint32_t> file_size(OpenFile& file) {
   if (file.positioned) return handle_size(file.handle);
-  // What DOS does for every file: ask the position, go to the end, go back.
-  const auto here = move_pointer(file.handle, 0, FILE_CURRENT);
-  if (!here.ok()) return here;
-  const auto end = move_pointer(file.handle, 0, FILE_END);
-  if (!end.ok()) return end;
-  const auto back = move_pointer(file.handle, here.value, FILE_BEGIN);
-  if (!back.ok()) return back;
-  return end;
+  return length_by_seeks([&](std::uint32_t offset, SeekFrom from) {
+    // As SeekFrom counts.
+    constexpr std::array<DWORD, 3> method{FILE_BEGIN, FILE_CURRENT, FILE_END};
+    return move_pointer(file.handle, offset, method[static_cast<std::size_t>(from)]);
+  });
 }
 
 }  // namespace quillmar::windows
