@@ -12,7 +12,7 @@
 
 #include "platform/dos.h"
 #include "platform/host/dos_positions.h"
-#include "platform/linux/handle_table.h"
+#include "platform/linux/open_file.h"
 
 namespace quillmar::linux_host {
 

@@ -17,8 +17,8 @@
 #include "platform/call_concern.h"
 #include "platform/dos.h"
 #include "platform/host/measured_files.h"
-#include "platform/linux/handle_table.h"
 #include "platform/linux/host_path.h"
+#include "platform/linux/open_file.h"
 #include "platform/linux/terminal/console_writer.h"
 #include "platform/linux/terminal/terminal_screen.h"
 
@@ -113,7 +113,7 @@ class LinuxDos final : public Dos {
   std::span<char* const> command_line_;
   std::vector<std::string> arguments_;
   linux_host::WorkingDirectory working_directory_;
-  linux_host::HandleTable files_;
+  HandleTable<linux_host::OpenFile> files_ = linux_host::standard_handle_table();
   MeasuredFiles<linux_host::EntryPlace, linux_host::FileIdentity> measured_;
   std::vector<FoundFile> found_;
   std::size_t next_found_ = 0;

@@ -112,7 +112,8 @@ DosResult<Handle> LinuxDos::open_entry(const linux_host::HostName& host, int fla
     return fail<Handle>(
         linux_host::errno_to_dos(errno, creating ? HostCall::create : HostCall::open));
   }
-  const int fd = file.owner.get();
+  file.fd = file.owner.get();
+  const int fd = file.fd;
   struct stat status {};
   if (::fstat(fd, &status) != 0)
     return fail<Handle>(linux_host::errno_to_dos(errno, HostCall::open));

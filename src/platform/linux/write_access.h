@@ -14,7 +14,7 @@
 #pragma once
 
 #include "platform/dos.h"
-#include "platform/linux/handle_table.h"
+#include "platform/linux/open_file.h"
 
 namespace quillmar::linux_host {
 

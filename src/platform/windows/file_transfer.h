@@ -7,7 +7,7 @@
 #include <span>
 
 #include "platform/dos.h"
-#include "platform/windows/handle_table.h"
+#include "platform/windows/open_file.h"
 
 namespace quillmar::windows {
 

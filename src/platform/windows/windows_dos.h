@@ -16,8 +16,8 @@
 #include "platform/host/measured_files.h"
 #include "platform/windows/console/console_screen.h"
 #include "platform/windows/console/console_stream.h"
-#include "platform/windows/handle_table.h"
 #include "platform/windows/host_entry.h"
+#include "platform/windows/open_file.h"
 
 namespace quillmar::windows {
 
@@ -98,7 +98,7 @@ class WindowsDos final : public Dos {
   // directories given out: the names built on them are followed back to
   // those host directories.
   windows::HandedOutDirectories handed_out_;
-  windows::HandleTable files_;
+  HandleTable<windows::OpenFile> files_ = windows::standard_handle_table();
   MeasuredFiles<std::wstring, windows::FileIdentity> measured_;
   std::vector<FoundFile> found_;
   std::size_t next_found_ = 0;

@@ -96,6 +96,7 @@ DosResult<Handle> WindowsDos::open_host_file(std::string_view name, const std::w
   }
   file.path = path;
   file.dos_name = name;
+  file.handle = handle.get();
   file.owner = std::move(handle);
   auto added = files_.add(std::move(file));
   if (!added.ok()) return fail<Handle>(added.error);

@@ -1,4 +1,4 @@
-// DOS handle numbers and the host files behind them.
+// The host file behind a DOS handle, and the handle table of them.
 #pragma once
 
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/host/dos_handle_slots.h"
+#include "platform/host/handle_table.h"
 #include "platform/linux/file_descriptor.h"
 
 namespace quillmar::linux_host {
@@ -30,6 +30,7 @@ struct EntryPlace {
 };
 
 struct OpenFile {
+  // The descriptor the transfers use: that of `owner`, or a standard one.
   int fd = -1;
   // Empty for the standard handles: their host descriptors belong to the
   // process, and the console output keeps writing to them.
@@ -49,25 +50,13 @@ struct OpenFile {
   EntryPlace place;
   // Where MeasuredFiles keeps this file's measure, once it has one.
   std::optional<std::size_t> measure;
+
+  // Closes the descriptor it owns; the error of the close.
+  DosError close();
 };
 
-class HandleTable {
- public:
-  // Handles 0, 1 and 2 stand for the host's standard descriptors.
-  HandleTable();
-
-  bool has_room() const { return slots_.has_room(); }
-  // Takes over `file`, whose `owner` holds its descriptor, under the lowest
-  // free file handle.
-  DosResult<Handle> add(OpenFile file);
-  // The open file of a handle, or null.
-  OpenFile* find(Handle handle) { return slots_.find(handle); }
-  // Gives up the handle and closes its file; the error of the close, or
-  // `invalid_handle` for a handle that is not open.
-  DosError close(Handle handle);
-
- private:
-  DosHandleSlots<OpenFile> slots_;
-};
+// A handle table whose handles 0, 1 and 2 stand for the host's standard
+// descriptors.
+HandleTable<OpenFile> standard_handle_table();
 
 }  // namespace quillmar::linux_host

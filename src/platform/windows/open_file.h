@@ -1,4 +1,4 @@
-// DOS handle numbers and the Win32 handles behind them.
+// The Win32 file behind a DOS handle, and the handle table of them.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/host/dos_handle_slots.h"
+#include "platform/host/handle_table.h"
 #include "platform/windows/native_handle.h"
 
 namespace quillmar::windows {
@@ -20,6 +20,7 @@ struct FileIdentity {
 };
 
 struct OpenFile {
+  // The handle the transfers use: that of `owner`, or a standard one.
   NativeHandle handle = nullptr;
   // Empty for the standard handles: they belong to the process, and the
   // console output keeps writing to them.
@@ -36,25 +37,13 @@ struct OpenFile {
   std::string dos_name;
   // Where MeasuredFiles keeps this file's measure, once it has one.
   std::optional<std::size_t> measure;
+
+  // Closes the handle it owns; the error of the close.
+  DosError close();
 };
 
-class HandleTable {
- public:
-  // Handles 0, 1 and 2 stand for the process's standard handles.
-  HandleTable();
-
-  bool has_room() const { return slots_.has_room(); }
-  // Takes over `file`, whose `owner` holds its handle, under the lowest free
-  // file handle.
-  DosResult<Handle> add(OpenFile file);
-  // The open file of a handle, or null.
-  OpenFile* find(Handle handle) { return slots_.find(handle); }
-  // Gives up the handle and closes its file; the error of the close, or
-  // `invalid_handle` for a handle that is not open.
-  DosError close(Handle handle);
-
- private:
-  DosHandleSlots<OpenFile> slots_;
-};
+// A handle table whose handles 0, 1 and 2 stand for the process's standard
+// handles, those it has.
+HandleTable<OpenFile> standard_handle_table();
 
 }  // namespace quillmar::windows
