@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""Counts what each fast path of the record loop saves: the instructions per
+record of quillmar as it is, against quillmar with that one fast path taken
+out so that the general path does its work.
+
+Usage: fast_paths.py [BUILD_DIR] [--temp DIR] [--jobs N] [--only NAME]
+
+The source tree is copied to a fresh directory under DIR (default: the
+system's temporary directory) and built there with the options of
+BUILD_DIR (its build type); each fast path is then taken out of the copy
+by the edits listed below, quillmar is built again and counted, and the
+copy is put back. The count is run_bench.py's: callgrind's instructions,
+the slope between runs over 10,000 and 20,000 records. BUILD_DIR must hold
+make_user_list. The program's own sources are never touched.
+
+A fast path whose edits no longer match the source is reported, not
+counted: its edits must follow the code.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import run_bench
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(HERE)
+# Of quillmar's count per record, the share a fast path must save to stay.
+KEEP_SHARE = 0.05
+
+# Each fast path and the edits that leave the general path alone: (file,
+# text as it stands, text without the fast path). Each text must occur
+# exactly once, or as often as given.
+FAST_PATHS = [
+    ("kept percentage",
+     "the percentage divided out at every record",
+     [("src/driver/conversion.cc", "  ReadShare share_read(list_length);\n", ""),
+      ("src/driver/conversion.cc",
+       "share_read.percentage_of(static_cast<std::int32_t>(bytes_read))",
+       "percentage(static_cast<std::int32_t>(bytes_read), list_length)")]),
+    ("kept percentage text",
+     "the percentage's text made anew at every record",
+     [("src/console/progress_line.h", "percentage_text_.text_of(percentage)",
+       "percentage_text(percentage)")]),
+    ("number text digits path",
+     "the counter's first text by the decimal expansion",
+     [("src/formats/number_text.cc", "if (is_digits_alone(magnitude)) {", "if (false) {")]),
+    ("inline record read",
+     "every read by the general read, out of line",
+     [("src/platform/linux/file_transfer.h", "if (!file.positioned || into.empty() ||",
+       "if (true || !file.positioned || into.empty() ||")]),
+    ("inline block write",
+     "every write by the general write, out of line",
+     [("src/platform/linux/file_transfer.h", "if (!file.positioned || bytes.empty() ||",
+       "if (true || !file.positioned || bytes.empty() ||")]),
+    ("inline length",
+     "every length by host_size, out of line",
+     [("src/platform/linux/file_transfer.h",
+       "  if (!file.positioned) return size_by_seeking(file);\n  struct stat status;",
+       "  if (!file.positioned) return size_by_seeking(file);\n  if (file.positioned) return host_size(file.fd);\n  struct stat status;")]),
+    ("forced inline update",
+     "the progress update inlined as the compiler sees fit",
+     [("src/console/progress_line.h", "[[gnu::always_inline]] void update(", "void update("),
+      ("src/console/progress_line.h", "[[gnu::always_inline]] void write(", "void write(")]),
+    ("carried counter text",
+     "the counter's text formatted anew by number_text at every record",
+     [("src/driver/conversion.cc", "  CounterText counter_text;\n", ""),
+      ("src/driver/conversion.cc",
+       "const std::string_view counter = counter_text.text_of(record_counter);",
+       "const std::string counter = number_text(record_counter);")]),
+    ("report whole-line copy",
+     "every line of the report stored by the buffer's byte-by-byte way",
+     [("src/formats/text_report.h", "if (size > longest_line) {", "if (size > 0) {")]),
+]
+
+
+def edit(root, edits):
+    """Applies the edits to the tree at root; returns the files' texts as
+    they were, or None (and edits nothing) when one does not match."""
+    originals = {}
+    texts = {}
+    for path, old, new in edits:
+        if path not in texts:
+            with open(os.path.join(root, path)) as f:
+                originals[path] = texts[path] = f.read()
+        if texts[path].count(old) != 1:
+            return None
+        texts[path] = texts[path].replace(old, new)
+    for path, text in texts.items():
+        with open(os.path.join(root, path), "w") as f:
+            f.write(text)
+    return originals
+
+
+def restore(root, originals):
+    for path, text in originals.items():
+        with open(os.path.join(root, path), "w") as f:
+            f.write(text)
+
+
+def copy_sources(into):
+    files = subprocess.run(["git", "-C", SOURCE, "ls-files", "--cached", "--others",
+                            "--exclude-standard"], stdout=subprocess.PIPE, text=True,
+                           check=True).stdout.split("\n")
+    for name in filter(None, files):
+        source = os.path.join(SOURCE, name)
+        if not os.path.isfile(source):
+            continue
+        target = os.path.join(into, name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copy2(source, target)
+
+
+def build_type(build_dir):
+    with open(os.path.join(build_dir, "CMakeCache.txt")) as f:
+        for line in f:
+            if line.startswith("CMAKE_BUILD_TYPE:"):
+                return line.split("=", 1)[1].strip()
+    return ""
+
+
+def per_record(quillmar, lists):
+    """Instructions per record of quillmar over the two lists of
+    run_bench.SLOPE_RECORDS records."""
+    counts = []
+    for directory in lists:
+        report = os.path.join(directory, "USERLIST.TXT")
+        if os.path.exists(report):
+            os.remove(report)
+        counts.append(run_bench.instructions([quillmar, directory + "/"], directory))
+    return (counts[1] - counts[0]) / (run_bench.SLOPE_RECORDS[1] - run_bench.SLOPE_RECORDS[0])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("build_dir", nargs="?", default="build")
+    parser.add_argument("--temp", default=tempfile.gettempdir(), type=os.path.abspath)
+    parser.add_argument("--jobs", type=int, default=8)
+    parser.add_argument("--only", help="count this fast path alone")
+    options = parser.parse_args()
+    build_dir = os.path.abspath(options.build_dir)
+    generator = os.path.join(build_dir, "make_user_list")
+    if not os.access(generator, os.X_OK):
+        sys.exit("fast_paths.py: %s is missing: build it first" % generator)
+    if not shutil.which("valgrind"):
+        sys.exit("fast_paths.py: valgrind not found")
+    chosen = [path for path in FAST_PATHS if options.only in (None, path[0])]
+    if not chosen:
+        sys.exit("fast_paths.py: no fast path named %s" % options.only)
+
+    temp = run_bench.make_short_dir(options.temp)
+    try:
+        tree = os.path.join(temp, "tree")
+        build = os.path.join(tree, "build")
+        copy_sources(tree)
+        subprocess.run(["cmake", "-S", tree, "-B", build, "-DQUILLMAR_TESTS=OFF",
+                        "-DCMAKE_BUILD_TYPE=" + build_type(build_dir)],
+                       stdout=subprocess.DEVNULL, check=True)
+
+        def built_quillmar():
+            # The compiler's output only when the build fails: a variant may
+            # warn where the program does not.
+            built = subprocess.run(["cmake", "--build", build, "-j%d" % options.jobs,
+                                    "--target", "quillmar"], stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, text=True)
+            if built.returncode != 0:
+                sys.exit(built.stdout)
+            return os.path.join(build, "quillmar")
+
+        lists = []
+        for records in run_bench.SLOPE_RECORDS:
+            directory = run_bench.make_short_dir(temp)
+            run_bench.run([generator, "--records", str(records),
+                           os.path.join(directory, "USER.LST")], temp)
+            lists.append(directory)
+
+        whole = per_record(built_quillmar(), lists)
+        print("instructions per record of quillmar (callgrind, %d to %d records): %.1f"
+              % (run_bench.SLOPE_RECORDS + (whole,)))
+        print("%-24s %9s %9s %8s %9s" % ("fast path", "with it", "without", "saves",
+                                          "of count"))
+        for name, without, edits in chosen:
+            originals = edit(tree, edits)
+            if originals is None:
+                print("%-24s edits do not match the source: update fast_paths.py" % name)
+                continue
+            try:
+                general = per_record(built_quillmar(), lists)
+            finally:
+                restore(tree, originals)
+            saving = general - whole
+            print("%-24s %9.1f %9.1f %8.1f %8.1f%%  (%s; %s)"
+                  % (name, whole, general, saving, 100 * saving / whole, without,
+                     "keep" if saving >= KEEP_SHARE * whole else "fold back"))
+    finally:
+        shutil.rmtree(temp)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
