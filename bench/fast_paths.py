@@ -32,21 +32,12 @@ KEEP_SHARE = 0.05
 
 # Each fast path and the edits that leave the general path alone: (file,
 # text as it stands, text without the fast path). Each text must occur
-# exactly once, or as often as given.
+# exactly once.
 FAST_PATHS = [
-    ("kept percentage",
-     "the percentage divided out at every record",
-     [("src/driver/conversion.cc", "  ReadShare share_read(list_length);\n", ""),
-      ("src/driver/conversion.cc",
-       "share_read.percentage_of(static_cast<std::int32_t>(bytes_read))",
-       "percentage(static_cast<std::int32_t>(bytes_read), list_length)")]),
     ("kept percentage text",
      "the percentage's text made anew at every record",
      [("src/console/progress_line.h", "percentage_text_.text_of(percentage)",
        "percentage_text(percentage)")]),
-    ("number text digits path",
-     "the counter's first text by the decimal expansion",
-     [("src/formats/number_text.cc", "if (is_digits_alone(magnitude)) {", "if (false) {")]),
     ("inline record read",
      "every read by the general read, out of line",
      [("src/platform/linux/file_transfer.h", "if (!file.positioned || into.empty() ||",
@@ -60,10 +51,6 @@ FAST_PATHS = [
      [("src/platform/linux/file_transfer.h",
        "  if (!file.positioned) return size_by_seeking(file);\n  struct stat status;",
        "  if (!file.positioned) return size_by_seeking(file);\n  if (file.positioned) return host_size(file.fd);\n  struct stat status;")]),
-    ("forced inline update",
-     "the progress update inlined as the compiler sees fit",
-     [("src/console/progress_line.h", "[[gnu::always_inline]] void update(", "void update("),
-      ("src/console/progress_line.h", "[[gnu::always_inline]] void write(", "void write(")]),
     ("carried counter text",
      "the counter's text formatted anew by number_text at every record",
      [("src/driver/conversion.cc", "  CounterText counter_text;\n", ""),

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <iterator>
-#include <limits>
 
 namespace quillmar {
 
@@ -27,29 +25,6 @@ std::int32_t percentage(std::int32_t bytes_read, std::int32_t list_length) {
     quotient += negative ? -1 : 1;
   }
   return static_cast<std::int32_t>(quotient);
-}
-
-void ReadShare::settle(std::int32_t bytes_read) {
-  value_ = percentage(bytes_read, list_length_);
-  from_ = bytes_read;
-  // The percentage is taken to 32 bits, so over the whole range of counts
-  // it can wrap; within one list length of bytes it moves by about a
-  // hundred and never turns back. The first count there with another value
-  // is found by halving, `percentage` itself deciding every step so that
-  // its rounding is matched exactly.
-  const std::int64_t span = std::max<std::int64_t>(std::abs(std::int64_t{list_length_}), 1);
-  std::int64_t same = bytes_read;
-  std::int64_t other = std::min(std::int64_t{bytes_read} + span,
-                                std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1);
-  while (other - same > 1) {
-    const std::int64_t middle = same + (other - same) / 2;
-    if (percentage(static_cast<std::int32_t>(middle), list_length_) == value_) {
-      same = middle;
-    } else {
-      other = middle;
-    }
-  }
-  until_ = other;
 }
 
 std::string percentage_text(std::int32_t value) {

@@ -17,29 +17,6 @@ std::int32_t percentage(std::int32_t bytes_read, std::int32_t list_length);
 // more positions is written whole behind the overflow marker "%".
 std::string percentage_text(std::int32_t value);
 
-// The percentage kept while the bytes read stay where it holds: it changes
-// about a hundred times in a run, and `percentage` divides at every record.
-// `percentage_of(bytes_read)` is always `percentage(bytes_read, list_length)`.
-class ReadShare {
- public:
-  explicit ReadShare(std::int32_t list_length) : list_length_(list_length) {}
-
-  std::int32_t percentage_of(std::int32_t bytes_read) {
-    if (bytes_read < from_ || bytes_read >= until_) settle(bytes_read);
-    return value_;
-  }
-
- private:
-  // The value at `bytes_read` and the bytes read it holds for from there.
-  void settle(std::int32_t bytes_read);
-
-  std::int32_t list_length_;
-  std::int32_t value_ = 0;
-  // The value holds for `from_ <= bytes_read < until_`; empty at first.
-  std::int64_t from_ = 1;
-  std::int64_t until_ = 0;
-};
-
 // The percentage text kept while the value stays the same: the share read
 // changes about a hundred times in a run and is shown at every record.
 // `text_of(value)` is always `percentage_text(value)`.

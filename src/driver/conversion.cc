@@ -50,7 +50,6 @@ RunEnd convert(Dos& dos, Console& console, Channels& channels) {
   TextReport& report = channels.report.emplace(open_text_report(dos, list));
   const std::int32_t list_length = list.file_length();
   ProgressLine progress(console);
-  ReadShare share_read(list_length);
   progress.print_caption();
 
   float record_counter = 0.0f;
@@ -64,7 +63,7 @@ RunEnd convert(Dos& dos, Console& console, Channels& channels) {
     record_counter += 1.0f;
     list.read_record(record);
     bytes_read += static_cast<std::uint32_t>(record.length);
-    const std::int32_t share = share_read.percentage_of(static_cast<std::int32_t>(bytes_read));
+    const std::int32_t share = percentage(static_cast<std::int32_t>(bytes_read), list_length);
     const std::string_view counter = counter_text.text_of(record_counter);
     progress.update(share, counter);
 

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <string_view>
 
 namespace quillmar {
@@ -81,20 +79,6 @@ std::string scientific(const Decimal& d, int digits_before_point) {
 std::string number_text(float value) {
   const bool negative = std::signbit(value) && value != 0.0f;
   const float magnitude = std::fabs(value);
-  // Built without the general path: the record counter's values, which the
-  // carried counter text is held to one by one.
-  if (is_digits_alone(magnitude)) {
-    char text[10];
-    char* start = std::end(text);
-    *--start = ' ';
-    auto digits = static_cast<std::uint32_t>(magnitude);
-    do {
-      *--start = static_cast<char>('0' + digits % 10);
-      digits /= 10;
-    } while (digits != 0);
-    *--start = negative ? '-' : ' ';
-    return std::string(start, std::end(text));
-  }
   std::string text(1, negative ? '-' : ' ');
   // The counter never holds these; they get a readable text of their own.
   if (std::isnan(value)) return " NAN ";

@@ -46,42 +46,57 @@ TEST(PercentageTest, ExactProductWithoutOverflow) {
   EXPECT_EQ(percentage(2089, 0), 0);
 }
 
-// The kept percentage against the general one: every byte count of short
-// lengths, read one byte or one record at a time, whole runs of records of
-// lists next to the 32-bit limit, small lists where the percentage wraps,
-// and counts that jump back or wrap.
-TEST(ReadShareTest, KeptPercentageIsThePercentageOfEveryCount) {
+// The nearest whole percent, halves to the even one, found by floor division
+// rather than by percentage's own truncation.
+std::int32_t nearest_percent(std::int32_t read, std::int32_t length) {
+  if (length == 0) return 0;
+  std::int64_t numerator = std::int64_t{read} * 100;
+  std::int64_t denominator = length;
+  if (denominator < 0) {
+    numerator = -numerator;
+    denominator = -denominator;
+  }
+  std::int64_t quotient = numerator / denominator;
+  std::int64_t remainder = numerator % denominator;
+  if (remainder < 0) {
+    --quotient;
+    remainder += denominator;
+  }
+  if (2 * remainder > denominator || (2 * remainder == denominator && quotient % 2 != 0)) {
+    ++quotient;
+  }
+  return static_cast<std::int32_t>(quotient);
+}
+
+// Every byte count of short lengths, read one byte or one record at a time,
+// whole runs of records of lists next to the 32-bit limit, small lists where
+// the percentage wraps, and counts that jump back or wrap.
+TEST(PercentageTest, IsTheNearestWholePercentOfEveryCount) {
   for (const std::int32_t length : {1, 2, 3, 7, 99, 100, 199, 200, 201, 2089, 3 * 2089 + 500}) {
-    ReadShare byte_by_byte(length);
     for (std::int32_t read = 0; read <= 3 * length; ++read) {
-      ASSERT_EQ(byte_by_byte.percentage_of(read), percentage(read, length))
-          << length << " " << read;
+      ASSERT_EQ(percentage(read, length), nearest_percent(read, length)) << length << " " << read;
     }
   }
   for (const std::int32_t length : {2147483647, 2147483646, 2147481600, 1000000 * 2089}) {
-    ReadShare by_record(length);
     for (std::int64_t read = 0; read <= 2147483647; read += 2089) {
       const auto count = static_cast<std::int32_t>(read);
-      ASSERT_EQ(by_record.percentage_of(count), percentage(count, length)) << length << " " << read;
+      ASSERT_EQ(percentage(count, length), nearest_percent(count, length)) << length << " " << read;
     }
   }
   // Small lists whose percentage wraps in 32 bits: every count around the
   // wrap.
   for (const std::int32_t length : {1, 7, 99}) {
-    ReadShare across_the_wrap(length);
     const std::int64_t wrap = std::int64_t{length} * 21474836;
     for (std::int64_t read = wrap - 300; read <= wrap + 300; ++read) {
       const auto count = static_cast<std::int32_t>(read);
-      ASSERT_EQ(across_the_wrap.percentage_of(count), percentage(count, length))
-          << length << " " << read;
+      ASSERT_EQ(percentage(count, length), nearest_percent(count, length)) << length << " " << read;
     }
   }
   const std::int32_t jumps[] = {0,  2089, 2147483647, -2147483647 - 1, -1,  0, 1044, 1045, 1044,
                                 -5, 4178, 2147483646, 2147483647,      2089};
   for (const std::int32_t length : {2089, 0, -2089, 2147483647, -2147483647 - 1}) {
-    ReadShare jumping(length);
     for (const std::int32_t read : jumps) {
-      ASSERT_EQ(jumping.percentage_of(read), percentage(read, length)) << length << " " << read;
+      ASSERT_EQ(percentage(read, length), nearest_percent(read, length)) << length << " " << read;
     }
   }
 }
