@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 
-#include "platform/host/returned_error.h"
 #include "platform/linux/host_account.h"
 #include "platform/linux/host_path.h"
 #include "platform/linux/interrupted.h"
@@ -18,9 +16,6 @@ namespace quillmar::linux_host {
 namespace {
 
 constexpr int drive_c = 2;  // DOS counts drives from 0 for A:
-
-// A function of the program's image: its address moves with the image.
-void image_anchor() {}
 
 template <class Arguments>
 Bytes joined(const Arguments& arguments) {
@@ -49,29 +44,12 @@ Bytes LinuxDos::command_tail() {
   return command_line_.empty() ? joined(arguments_) : joined(command_line_);
 }
 
-DosVersion LinuxDos::version() { return {5, 0}; }
-
-std::uint16_t LinuxDos::load_segment() {
-  // Address randomisation places the image at a page chosen anew for every
-  // run: the page number is the host's load segment.
-  return static_cast<std::uint16_t>((reinterpret_cast<std::uintptr_t>(&image_anchor) >> 12) &
-                                    0xFFFF);
+Bytes LinuxDos::name_path(std::string_view name) {
+  return linux_host::name_path(name, working_directory_);
 }
 
-DosError LinuxDos::extended_error() { return last_error_; }
-
-DosError LinuxDos::refuse(DosError extended, const char* reason) {
-  const int host_error = errno;
-  last_error_ = extended;
-  note_account(reason != nullptr ? reason : linux_host::reason_text(extended, host_error));
-  return returned_error(extended);
-}
-
-void LinuxDos::note_account(std::string_view reason) {
-  account_ = concern_.account(
-      reason,
-      [&](std::string_view name) { return linux_host::name_path(name, working_directory_); },
-      [&](Handle handle) { return host_path(handle); });
+const char* LinuxDos::last_error_reason(DosError extended) {
+  return linux_host::reason_text(extended, errno);
 }
 
 Bytes LinuxDos::host_path(Handle handle) {
@@ -108,10 +86,10 @@ Bytes LinuxDos::typed_directory(std::string_view typed) {
 int LinuxDos::current_drive() { return drive_c; }
 
 DosResult<Bytes> LinuxDos::current_directory(int drive) {
-  concern_.host_path(working_directory_.host.empty() ? "." : working_directory_.host);
-  if (drive != 0 && drive != drive_c + 1) return fail<Bytes>(DosError::invalid_drive);
+  calls_.concern().host_path(working_directory_.host.empty() ? "." : working_directory_.host);
+  if (drive != 0 && drive != drive_c + 1) return calls_.failed<Bytes>(DosError::invalid_drive);
   const auto directory = linux_host::current_directory_of(working_directory_);
-  if (!directory.ok()) return fail<Bytes>(directory.error);
+  if (!directory.ok()) return calls_.failed<Bytes>(directory.error);
   return directory;
 }
 

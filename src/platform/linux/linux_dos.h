@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/call_concern.h"
 #include "platform/dos.h"
+#include "platform/host/call_record.h"
+#include "platform/host/dos_process.h"
+#include "platform/host/found_files.h"
 #include "platform/host/measured_files.h"
 #include "platform/linux/host_path.h"
 #include "platform/linux/open_file.h"
@@ -36,8 +38,8 @@ class LinuxDos final : public Dos {
   ~LinuxDos() override = default;
 
   Bytes command_tail() override;
-  DosVersion version() override;
-  std::uint16_t load_segment() override;
+  DosVersion version() override { return host_dos_version; }
+  std::uint16_t load_segment() override { return image_load_segment(); }
 
   DosResult<Handle> open(std::string_view name, Access access) override;
   DosResult<Handle> create(std::string_view name) override;
@@ -50,8 +52,8 @@ class LinuxDos final : public Dos {
   DosResult<FoundFile> find_next() override;
   DosError remove(std::string_view name) override;
   bool same_file(Handle a, Handle b) override;
-  DosError extended_error() override;
-  HostAccount host_account() override { return account_; }
+  DosError extended_error() override { return calls_.extended_error(); }
+  HostAccount host_account() override { return calls_.account(); }
   Bytes host_path(Handle handle) override;
   Bytes typed_directory(std::string_view typed) override;
   int current_drive() override;
@@ -82,15 +84,11 @@ class LinuxDos final : public Dos {
   void draw_no_screen() { screen_.draw_nothing(); }
 
  private:
-  // Notes `extended` as the last error, with the host's account (its reason
-  // `reason`, or the one errno gives), and gives what the call returns.
-  DosError refuse(DosError extended, const char* reason = nullptr);
-  template <class T>
-  DosResult<T> fail(DosError extended, const char* reason = nullptr) {
-    return {refuse(extended, reason), T{}};
-  }
-  // The host's account of the call under way, with `reason`.
-  void note_account(std::string_view reason);
+  friend class CallRecord<LinuxDos>;
+  // The host's words for a failure (CallRecord): the path a DOS name leads
+  // to, and the reason errno gives.
+  Bytes name_path(std::string_view name);
+  const char* last_error_reason(DosError extended);
   // Opens the entry of `host` with `flags`, cutting it to length 0 when
   // `cut` says so, once it is known to be a file the program may have; with
   // `write_on_demand`, open for reading and given write access at its first
@@ -115,11 +113,8 @@ class LinuxDos final : public Dos {
   linux_host::WorkingDirectory working_directory_;
   HandleTable<linux_host::OpenFile> files_ = linux_host::standard_handle_table();
   MeasuredFiles<linux_host::EntryPlace, linux_host::FileIdentity> measured_;
-  std::vector<FoundFile> found_;
-  std::size_t next_found_ = 0;
-  DosError last_error_ = DosError::none;
-  CallConcern concern_;
-  HostAccount account_;
+  FoundFiles found_;
+  CallRecord<LinuxDos> calls_{*this};
   bool console_text_chosen_ = false;
   bool output_is_run_file_ = false;
   bool error_kept_out_ = false;

@@ -107,45 +107,45 @@ DosResult<Handle> LinuxDos::open_entry(const linux_host::HostName& host, int fla
     // A new file is made only where no entry stands: an entry that appeared
     // since the look-up, or a link to nothing, is never written through.
     if (creating && errno == EEXIST) {
-      return fail<Handle>(DosError::access_denied, std::strerror(EEXIST));
+      return calls_.failed<Handle>(DosError::access_denied, std::strerror(EEXIST));
     }
-    return fail<Handle>(
+    return calls_.failed<Handle>(
         linux_host::errno_to_dos(errno, creating ? HostCall::create : HostCall::open));
   }
   file.fd = file.owner.get();
   const int fd = file.fd;
   struct stat status {};
   if (::fstat(fd, &status) != 0)
-    return fail<Handle>(linux_host::errno_to_dos(errno, HostCall::open));
+    return calls_.failed<Handle>(linux_host::errno_to_dos(errno, HostCall::open));
   // The object opened is what counts, whatever the look-up saw.
   if (const char* refused = refusal_of_opened(status)) {
-    return fail<Handle>(DosError::access_denied, refused);
+    return calls_.failed<Handle>(DosError::access_denied, refused);
   }
   // Console text would land in it.
   if (const char* refused = standard_stream_file(status)) {
-    return fail<Handle>(DosError::access_denied, refused);
+    return calls_.failed<Handle>(DosError::access_denied, refused);
   }
   if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    return fail<Handle>(linux_host::errno_to_dos(errno, HostCall::open));
+    return calls_.failed<Handle>(linux_host::errno_to_dos(errno, HostCall::open));
   }
   if (write_on_demand) {
     if (const DosError refused = linux_host::write_refusal(fd); refused != DosError::none) {
-      return fail<Handle>(refused);
+      return calls_.failed<Handle>(refused);
     }
     file.write_access_on_demand = true;
   }
   file.positioned = S_ISREG(status.st_mode);
   if (cut && file.positioned &&
       linux_host::complete_despite_interrupts([&] { return ::ftruncate(fd, 0); }) != 0) {
-    return fail<Handle>(linux_host::errno_to_dos(errno, HostCall::create));
+    return calls_.failed<Handle>(linux_host::errno_to_dos(errno, HostCall::create));
   }
   const auto directory = directory_identity(host);
-  if (!directory.ok()) return fail<Handle>(directory.error);
+  if (!directory.ok()) return calls_.failed<Handle>(directory.error);
   file.identity = linux_host::identity_of(status);
   file.dos_name = host.dos_name;
   file.place = {directory.value, host.name()};
   auto handle = files_.add(std::move(file));
-  if (!handle.ok()) return fail<Handle>(handle.error);
+  if (!handle.ok()) return calls_.failed<Handle>(handle.error);
   // A file open for writing on the host is the listing, the last file a run
   // opens, or a list just made: the run's files are known, and console text
   // may go out on the clock again.
@@ -154,7 +154,7 @@ DosResult<Handle> LinuxDos::open_entry(const linux_host::HostName& host, int fla
 }
 
 DosResult<Handle> LinuxDos::open(std::string_view name, Access access) {
-  concern_.name(name);
+  calls_.concern().name(name);
   int flags = 0;
   switch (access) {
     case Access::read_only:
@@ -167,31 +167,31 @@ DosResult<Handle> LinuxDos::open(std::string_view name, Access access) {
       flags = O_RDONLY;  // and write access at the first write
       break;
     default:
-      return fail<Handle>(DosError::invalid_access_code);
+      return calls_.failed<Handle>(DosError::invalid_access_code);
   }
-  if (!files_.has_room()) return fail<Handle>(DosError::too_many_open_files);
+  if (!files_.has_room()) return calls_.failed<Handle>(DosError::too_many_open_files);
   const auto host = existing_entry(name, working_directory_);
-  if (!host.ok()) return fail<Handle>(host.error);
+  if (!host.ok()) return calls_.failed<Handle>(host.error);
   if (const char* refused = refusal_of(host.value.status, access != Access::read_only)) {
-    return fail<Handle>(DosError::access_denied, refused);
+    return calls_.failed<Handle>(DosError::access_denied, refused);
   }
   return open_entry(host.value, flags, false, access == Access::read_write);
 }
 
 DosResult<Handle> LinuxDos::create(std::string_view name) {
-  concern_.name(name);
-  if (!files_.has_room()) return fail<Handle>(DosError::too_many_open_files);
+  calls_.concern().name(name);
+  if (!files_.has_room()) return calls_.failed<Handle>(DosError::too_many_open_files);
   auto host = linux_host::place_on_host(name, working_directory_);
-  if (!host.ok()) return fail<Handle>(host.error);
+  if (!host.ok()) return calls_.failed<Handle>(host.error);
   if (const DosError error = linux_host::look_up(host.value); error != DosError::none) {
-    return fail<Handle>(error);
+    return calls_.failed<Handle>(error);
   }
   // An existing entry is replaced under its own host name, so that no
   // second file of the same DOS name appears beside it; it is cut only once
   // it is known to be a file that may be.
   if (host.value.exists()) {
     if (const char* refused = refusal_of(host.value.status, true)) {
-      return fail<Handle>(DosError::access_denied, refused);
+      return calls_.failed<Handle>(DosError::access_denied, refused);
     }
     return open_entry(host.value, O_RDWR, true);
   }
@@ -202,57 +202,59 @@ DosResult<Handle> LinuxDos::create(std::string_view name) {
 
 DosError LinuxDos::close(Handle handle) {
   // The host names the file only while it is open.
-  concern_.host_path(host_path(handle));
+  calls_.concern().host_path(host_path(handle));
   const DosError error = files_.close(handle);
-  return error == DosError::none ? error : refuse(error);
+  return error == DosError::none ? error : calls_.note_error(error);
 }
 
 DosResult<std::size_t> LinuxDos::write(Handle handle, std::span<const char> bytes) {
-  concern_.handle(handle);
+  calls_.concern().handle(handle);
   linux_host::OpenFile* file = files_.find(handle);
-  if (file == nullptr) return fail<std::size_t>(DosError::invalid_handle);
+  if (file == nullptr) return calls_.failed<std::size_t>(DosError::invalid_handle);
   if (file->write_access_on_demand) {
     if (const DosError refused = linux_host::gain_write_access(*file); refused != DosError::none) {
-      return fail<std::size_t>(refused);
+      return calls_.failed<std::size_t>(refused);
     }
   }
   const auto put = linux_host::write_file(*file, bytes);
-  if (!put.ok()) return fail<std::size_t>(put.error);
+  if (!put.ok()) return calls_.failed<std::size_t>(put.error);
   if (put.value < bytes.size()) {
     // A full disk, or the largest file allowed: not an error, but the host
     // has its reason.
     const int host_error = errno;
-    note_account(std::strerror(linux_host::ends_write_short(host_error) ? host_error : EFBIG));
+    calls_.note_account([&] {
+      return std::strerror(linux_host::ends_write_short(host_error) ? host_error : EFBIG);
+    });
   }
   return put;
 }
 
 DosResult<std::uint32_t> LinuxDos::seek_to_end(Handle handle) {
-  concern_.handle(handle);
+  calls_.concern().handle(handle);
   linux_host::OpenFile* file = files_.find(handle);
-  if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
+  if (file == nullptr) return calls_.failed<std::uint32_t>(DosError::invalid_handle);
   const auto at = linux_host::seek_file_to_end(*file);
-  return at.ok() ? at : fail<std::uint32_t>(at.error);
+  return calls_.noted(at);
 }
 
 ReadResult LinuxDos::read_at(Handle handle, std::uint32_t position, std::span<char> into) {
-  concern_.handle(handle);
+  calls_.concern().handle(handle);
   linux_host::OpenFile* file = files_.find(handle);
-  if (file == nullptr) return {.seek_error = refuse(DosError::invalid_handle)};
+  if (file == nullptr) return {.seek_error = calls_.note_error(DosError::invalid_handle)};
   if (const auto at = linux_host::seek_file(*file, position); !at.ok()) {
-    return {.seek_error = refuse(at.error)};
+    return {.seek_error = calls_.note_error(at.error)};
   }
   const auto got = linux_host::read_file(*file, into);
-  if (!got.ok()) return {.read_error = refuse(got.error)};
+  if (!got.ok()) return {.read_error = calls_.note_error(got.error)};
   return {.count = got.value};
 }
 
 DosResult<std::uint32_t> LinuxDos::file_length(Handle handle) {
-  concern_.handle(handle);
+  calls_.concern().handle(handle);
   linux_host::OpenFile* file = files_.find(handle);
-  if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
+  if (file == nullptr) return calls_.failed<std::uint32_t>(DosError::invalid_handle);
   const auto length = linux_host::file_size(*file);
-  if (!length.ok()) return fail<std::uint32_t>(length.error);
+  if (!length.ok()) return calls_.failed<std::uint32_t>(length.error);
   // A standard handle is never deleted: it is no file of the program's.
   if (!file->place.entry.empty()) {
     if (!file->measure) file->measure = measured_.measure_for(file->dos_name, file->place);
@@ -262,26 +264,27 @@ DosResult<std::uint32_t> LinuxDos::file_length(Handle handle) {
 }
 
 DosError LinuxDos::remove(std::string_view name) {
-  concern_.name(name);
+  calls_.concern().name(name);
   const auto host = existing_entry(name, working_directory_);
-  if (!host.ok()) return refuse(host.error);
+  if (!host.ok()) return calls_.note_error(host.error);
   if (const char* refused = refusal_of(host.value.status, true)) {
-    return refuse(DosError::access_denied, refused);
+    return calls_.note_error(DosError::access_denied, refused);
   }
   // The look-up has just seen the entry: it must still be the file measured
   // under this name or in this place, at the length measured, or another
   // process has a use for it, or the name now leads to another file.
   const auto directory = directory_identity(host.value);
-  if (!directory.ok()) return refuse(directory.error);
+  if (!directory.ok()) return calls_.note_error(directory.error);
   if (!measured_.may_delete(host.value.dos_name, {directory.value, host.value.entry},
                             linux_host::identity_of(host.value.status),
                             static_cast<std::uint64_t>(host.value.status.st_size))) {
-    return refuse(DosError::access_denied, "changed since its length was measured: not deleted");
+    return calls_.note_error(DosError::access_denied,
+                             "changed since its length was measured: not deleted");
   }
   if (linux_host::retry_on_interrupt([&] {
         return ::unlinkat(host.value.directory.get(), host.value.entry.c_str(), 0);
       }) != 0) {
-    return refuse(linux_host::errno_to_dos(errno, HostCall::remove));
+    return calls_.note_error(linux_host::errno_to_dos(errno, HostCall::remove));
   }
   return DosError::none;
 }
@@ -295,25 +298,17 @@ bool LinuxDos::same_file(Handle a, Handle b) {
          first->identity == second->identity;
 }
 
-// A search that finds nothing is `file_not_found`; DOS versions differ here
-// (some answer `no_more_files`), and the program takes both alike.
 DosResult<FoundFile> LinuxDos::find_first(std::string_view pattern, std::uint8_t attributes) {
-  concern_.name(pattern);
-  found_.clear();
-  next_found_ = 0;
+  calls_.concern().name(pattern);
+  found_.forget();
   const auto host = linux_host::place_on_host(pattern, working_directory_);
-  if (!host.ok()) return fail<FoundFile>(host.error);
+  if (!host.ok()) return calls_.failed<FoundFile>(host.error);
   auto found =
       linux_host::search_directory(host.value.directory.get(), host.value.part, attributes);
-  if (!found.ok()) return fail<FoundFile>(found.error);
-  found_ = std::move(found.value);
-  if (found_.empty()) return fail<FoundFile>(DosError::file_not_found);
-  return find_next();
+  if (!found.ok()) return calls_.failed<FoundFile>(found.error);
+  return calls_.noted(found_.first(std::move(found.value)));
 }
 
-DosResult<FoundFile> LinuxDos::find_next() {
-  if (next_found_ >= found_.size()) return fail<FoundFile>(DosError::no_more_files);
-  return {DosError::none, found_[next_found_++]};
-}
+DosResult<FoundFile> LinuxDos::find_next() { return calls_.noted(found_.next()); }
 
 }  // namespace quillmar::linux_host

@@ -3,10 +3,6 @@
 
 #include <windows.h>
 
-#include <cstdint>
-#include <new>
-
-#include "platform/host/returned_error.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/host_account.h"
 #include "platform/windows/host_entry.h"
@@ -16,9 +12,6 @@
 
 namespace quillmar::windows {
 namespace {
-
-// A function of the program's image: its address moves with the image.
-void image_anchor() {}
 
 // The tail of the command line as the operator typed it (command_line.h).
 Bytes tail_of_command_line() {
@@ -40,36 +33,10 @@ WindowsDos::WindowsDos(Bytes command_tail) : tail_(std::move(command_tail)) {}
 
 Bytes WindowsDos::command_tail() { return tail_; }
 
-DosVersion WindowsDos::version() { return {5, 0}; }
+Bytes WindowsDos::name_path(std::string_view name) { return windows::name_path(name, handed_out_); }
 
-std::uint16_t WindowsDos::load_segment() {
-  // Address randomisation places the image anew for every run: the page
-  // number is the host's load segment.
-  return static_cast<std::uint16_t>((reinterpret_cast<std::uintptr_t>(&image_anchor) >> 12) &
-                                    0xFFFF);
-}
-
-DosError WindowsDos::extended_error() { return last_error_; }
-
-DosError WindowsDos::refuse(DosError extended, const char* reason) {
-  const DWORD win32_error = ::GetLastError();
-  last_error_ = extended;
-  if (reason != nullptr) {
-    note_account(reason);
-  } else {
-    try {
-      note_account(windows::reason_text(extended, win32_error));
-    } catch (const std::bad_alloc&) {
-      account_ = {};
-    }
-  }
-  return returned_error(extended);
-}
-
-void WindowsDos::note_account(std::string_view reason) {
-  account_ = concern_.account(
-      reason, [&](std::string_view name) { return windows::name_path(name, handed_out_); },
-      [&](Handle handle) { return host_path(handle); });
+std::string WindowsDos::last_error_reason(DosError extended) {
+  return windows::reason_text(extended, ::GetLastError());
 }
 
 Bytes WindowsDos::host_path(Handle handle) {
@@ -113,10 +80,11 @@ int WindowsDos::current_drive() {
 }
 
 DosResult<Bytes> WindowsDos::current_directory(int drive) {
-  concern_.host_path(windows::cp437_from_wide(current_host_directory()));
-  if (drive < 0 || drive > 26) return fail<Bytes>(DosError::invalid_drive);
+  calls_.concern().host_path(windows::cp437_from_wide(current_host_directory()));
+  if (drive < 0 || drive > 26) return calls_.failed<Bytes>(DosError::invalid_drive);
   const int index = drive == 0 ? current_drive() : drive - 1;
-  if ((::GetLogicalDrives() & (1u << index)) == 0) return fail<Bytes>(DosError::invalid_drive);
+  if ((::GetLogicalDrives() & (1u << index)) == 0)
+    return calls_.failed<Bytes>(DosError::invalid_drive);
   std::wstring path;
   if (index == current_drive()) {
     path = current_host_directory();

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/call_concern.h"
 #include "platform/dos.h"
+#include "platform/host/call_record.h"
+#include "platform/host/dos_process.h"
+#include "platform/host/found_files.h"
 #include "platform/host/measured_files.h"
 #include "platform/windows/console/console_screen.h"
 #include "platform/windows/console/console_stream.h"
@@ -31,8 +33,8 @@ class WindowsDos final : public Dos {
   ~WindowsDos() override = default;
 
   Bytes command_tail() override;
-  DosVersion version() override;
-  std::uint16_t load_segment() override;
+  DosVersion version() override { return host_dos_version; }
+  std::uint16_t load_segment() override { return image_load_segment(); }
 
   DosResult<Handle> open(std::string_view name, Access access) override;
   DosResult<Handle> create(std::string_view name) override;
@@ -45,8 +47,8 @@ class WindowsDos final : public Dos {
   DosResult<FoundFile> find_next() override;
   DosError remove(std::string_view name) override;
   bool same_file(Handle a, Handle b) override;
-  DosError extended_error() override;
-  HostAccount host_account() override { return account_; }
+  DosError extended_error() override { return calls_.extended_error(); }
+  HostAccount host_account() override { return calls_.account(); }
   Bytes host_path(Handle handle) override;
   Bytes typed_directory(std::string_view typed) override;
   int current_drive() override;
@@ -71,16 +73,11 @@ class WindowsDos final : public Dos {
   void give_back_state() override;
 
  private:
-  // Notes `extended` as the last error, with the host's account (its reason
-  // `reason`, or the one the last Win32 error gives), and gives what the
-  // call returns.
-  DosError refuse(DosError extended, const char* reason = nullptr);
-  template <class T>
-  DosResult<T> fail(DosError extended, const char* reason = nullptr) {
-    return {refuse(extended, reason), T{}};
-  }
-  // The host's account of the call under way, with `reason`.
-  void note_account(std::string_view reason);
+  friend class CallRecord<WindowsDos>;
+  // The host's words for a failure (CallRecord): the path a DOS name leads
+  // to, and the system message of the last Win32 error.
+  Bytes name_path(std::string_view name);
+  std::string last_error_reason(DosError extended);
   // Opens `path`, which the DOS name `name` led to.
   DosResult<Handle> open_host_file(std::string_view name, const std::wstring& path,
                                    unsigned long access, unsigned long disposition);
@@ -100,11 +97,8 @@ class WindowsDos final : public Dos {
   windows::HandedOutDirectories handed_out_;
   HandleTable<windows::OpenFile> files_ = windows::standard_handle_table();
   MeasuredFiles<std::wstring, windows::FileIdentity> measured_;
-  std::vector<FoundFile> found_;
-  std::size_t next_found_ = 0;
-  DosError last_error_ = DosError::none;
-  CallConcern concern_;
-  HostAccount account_;
+  FoundFiles found_;
+  CallRecord<WindowsDos> calls_{*this};
   bool output_is_run_file_ = false;
   bool error_kept_out_ = false;
   // Last, so that what they gathered goes out when the object goes.

@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <new>
 
 #include "platform/windows/file_transfer.h"
 #include "platform/windows/host_account.h"
@@ -83,7 +82,8 @@ DosResult<Handle> WindowsDos::open_host_file(std::string_view name, const std::w
   windows::OwnedHandle handle(::CreateFileW(windows::literal_path(path).c_str(), access,
                                             shared_with_others, nullptr, disposition,
                                             FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!handle.valid()) return fail<Handle>(windows::win32_error_to_dos(::GetLastError(), call));
+  if (!handle.valid())
+    return calls_.failed<Handle>(windows::win32_error_to_dos(::GetLastError(), call));
   windows::OpenFile file;
   file.positioned = ::GetFileType(handle.get()) == FILE_TYPE_DISK;
   std::uint64_t length = 0;
@@ -91,7 +91,7 @@ DosResult<Handle> WindowsDos::open_host_file(std::string_view name, const std::w
   // Console text would land in it.
   if (file.positioned) {
     if (const char* refused = standard_stream_file(file.identity)) {
-      return fail<Handle>(DosError::access_denied, refused);
+      return calls_.failed<Handle>(DosError::access_denied, refused);
     }
   }
   file.path = path;
@@ -99,7 +99,7 @@ DosResult<Handle> WindowsDos::open_host_file(std::string_view name, const std::w
   file.handle = handle.get();
   file.owner = std::move(handle);
   auto added = files_.add(std::move(file));
-  if (!added.ok()) return fail<Handle>(added.error);
+  if (!added.ok()) return calls_.failed<Handle>(added.error);
   // A file opened for writing alone, or made, is the listing, the last file
   // a run opens, or a list just made: the run's files are known, and console
   // text may go out on the clock again.
@@ -108,7 +108,7 @@ DosResult<Handle> WindowsDos::open_host_file(std::string_view name, const std::w
 }
 
 DosResult<Handle> WindowsDos::open(std::string_view name, Access access) {
-  concern_.name(name);
+  calls_.concern().name(name);
   DWORD desired = 0;
   switch (access) {
     case Access::read_only:
@@ -121,33 +121,33 @@ DosResult<Handle> WindowsDos::open(std::string_view name, Access access) {
       desired = GENERIC_READ | GENERIC_WRITE;
       break;
     default:
-      return fail<Handle>(DosError::invalid_access_code);
+      return calls_.failed<Handle>(DosError::invalid_access_code);
   }
-  if (!files_.has_room()) return fail<Handle>(DosError::too_many_open_files);
+  if (!files_.has_room()) return calls_.failed<Handle>(DosError::too_many_open_files);
   const auto host = existing_entry(name, handed_out_);
-  if (!host.ok()) return fail<Handle>(host.error);
+  if (!host.ok()) return calls_.failed<Handle>(host.error);
   if (const char* refused = refusal_of(host.value, access != Access::read_only)) {
-    return fail<Handle>(DosError::access_denied, refused);
+    return calls_.failed<Handle>(DosError::access_denied, refused);
   }
   return open_host_file(name, host.value.path(), desired, OPEN_EXISTING);
 }
 
 DosResult<Handle> WindowsDos::create(std::string_view name) {
-  concern_.name(name);
-  if (!files_.has_room()) return fail<Handle>(DosError::too_many_open_files);
+  calls_.concern().name(name);
+  if (!files_.has_room()) return calls_.failed<Handle>(DosError::too_many_open_files);
   auto host = windows::place_on_host(name, handed_out_);
-  if (!host.ok()) return fail<Handle>(host.error);
+  if (!host.ok()) return calls_.failed<Handle>(host.error);
   // A device is never made a file of.
   if (windows::is_device_name(host.value.part)) {
-    return fail<Handle>(DosError::access_denied, "a device name, never made a file of");
+    return calls_.failed<Handle>(DosError::access_denied, "a device name, never made a file of");
   }
   if (const DosError error = windows::look_up(host.value); error != DosError::none) {
-    return fail<Handle>(error);
+    return calls_.failed<Handle>(error);
   }
   // An existing entry is replaced under its own host name.
   if (host.value.exists()) {
     if (const char* refused = refusal_of(host.value, true)) {
-      return fail<Handle>(DosError::access_denied, refused);
+      return calls_.failed<Handle>(DosError::access_denied, refused);
     }
   }
   return open_host_file(name, host.value.path(), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
@@ -155,57 +155,55 @@ DosResult<Handle> WindowsDos::create(std::string_view name) {
 
 DosError WindowsDos::close(Handle handle) {
   // The account names the file by the path it was opened under.
-  concern_.host_path(host_path(handle));
+  calls_.concern().host_path(host_path(handle));
   const DosError error = files_.close(handle);
-  return error == DosError::none ? error : refuse(error);
+  return error == DosError::none ? error : calls_.note_error(error);
 }
 
 DosResult<std::size_t> WindowsDos::write(Handle handle, std::span<const char> bytes) {
-  concern_.handle(handle);
+  calls_.concern().handle(handle);
   windows::OpenFile* file = files_.find(handle);
-  if (file == nullptr) return fail<std::size_t>(DosError::invalid_handle);
+  if (file == nullptr) return calls_.failed<std::size_t>(DosError::invalid_handle);
   const auto put = windows::write_file(*file, bytes);
-  if (!put.ok()) return fail<std::size_t>(put.error);
+  if (!put.ok()) return calls_.failed<std::size_t>(put.error);
   if (put.value < bytes.size()) {
     // A full disk, or the largest file allowed: not an error, but the host
     // has its reason.
     const DWORD win32_error = ::GetLastError();
-    try {
-      note_account(windows::system_message(
-          windows::ends_write_short(win32_error) ? win32_error : ERROR_DISK_FULL));
-    } catch (const std::bad_alloc&) {
-      account_ = {};
-    }
+    calls_.note_account([&] {
+      return windows::system_message(windows::ends_write_short(win32_error) ? win32_error
+                                                                            : ERROR_DISK_FULL);
+    });
   }
   return put;
 }
 
 DosResult<std::uint32_t> WindowsDos::seek_to_end(Handle handle) {
-  concern_.handle(handle);
+  calls_.concern().handle(handle);
   windows::OpenFile* file = files_.find(handle);
-  if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
+  if (file == nullptr) return calls_.failed<std::uint32_t>(DosError::invalid_handle);
   const auto at = windows::seek_file_to_end(*file);
-  return at.ok() ? at : fail<std::uint32_t>(at.error);
+  return calls_.noted(at);
 }
 
 ReadResult WindowsDos::read_at(Handle handle, std::uint32_t position, std::span<char> into) {
-  concern_.handle(handle);
+  calls_.concern().handle(handle);
   windows::OpenFile* file = files_.find(handle);
-  if (file == nullptr) return {.seek_error = refuse(DosError::invalid_handle)};
+  if (file == nullptr) return {.seek_error = calls_.note_error(DosError::invalid_handle)};
   if (const auto at = windows::seek_file(*file, position); !at.ok()) {
-    return {.seek_error = refuse(at.error)};
+    return {.seek_error = calls_.note_error(at.error)};
   }
   const auto got = windows::read_file(*file, into);
-  if (!got.ok()) return {.read_error = refuse(got.error)};
+  if (!got.ok()) return {.read_error = calls_.note_error(got.error)};
   return {.count = got.value};
 }
 
 DosResult<std::uint32_t> WindowsDos::file_length(Handle handle) {
-  concern_.handle(handle);
+  calls_.concern().handle(handle);
   windows::OpenFile* file = files_.find(handle);
-  if (file == nullptr) return fail<std::uint32_t>(DosError::invalid_handle);
+  if (file == nullptr) return calls_.failed<std::uint32_t>(DosError::invalid_handle);
   const auto length = windows::file_size(*file);
-  if (!length.ok()) return fail<std::uint32_t>(length.error);
+  if (!length.ok()) return calls_.failed<std::uint32_t>(length.error);
   // Only a disk file may be deleted.
   if (file->positioned) {
     if (!file->measure) file->measure = measured_.measure_for(file->dos_name, file->path);
@@ -222,11 +220,11 @@ bool WindowsDos::same_file(Handle a, Handle b) {
 }
 
 DosError WindowsDos::remove(std::string_view name) {
-  concern_.name(name);
+  calls_.concern().name(name);
   const auto host = existing_entry(name, handed_out_);
-  if (!host.ok()) return refuse(host.error);
+  if (!host.ok()) return calls_.note_error(host.error);
   if (const char* refused = refusal_of(host.value, true)) {
-    return refuse(DosError::access_denied, refused);
+    return calls_.note_error(DosError::access_denied, refused);
   }
   // A file measured under this name or at this place is deleted only while
   // it is still the file measured, with the length measured; the handle that
@@ -238,24 +236,25 @@ DosError WindowsDos::remove(std::string_view name) {
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!now.valid()) {
-      return refuse(windows::win32_error_to_dos(::GetLastError(), HostCall::remove));
+      return calls_.note_error(windows::win32_error_to_dos(::GetLastError(), HostCall::remove));
     }
     windows::FileIdentity identity;
     std::uint64_t length = 0;
     if (!identify(now.get(), identity, length) ||
         !measured_.may_delete(name, path, identity, length)) {
-      return refuse(DosError::access_denied, "changed since its length was measured: not deleted");
+      return calls_.note_error(DosError::access_denied,
+                               "changed since its length was measured: not deleted");
     }
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
     if (!::SetFileInformationByHandle(now.get(), FileDispositionInfo, &disposition,
                                       sizeof disposition)) {
-      return refuse(windows::win32_error_to_dos(::GetLastError(), HostCall::remove));
+      return calls_.note_error(windows::win32_error_to_dos(::GetLastError(), HostCall::remove));
     }
     return DosError::none;
   }
   if (!::DeleteFileW(windows::literal_path(path).c_str())) {
-    return refuse(windows::win32_error_to_dos(::GetLastError(), HostCall::remove));
+    return calls_.note_error(windows::win32_error_to_dos(::GetLastError(), HostCall::remove));
   }
   return DosError::none;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "platform/names/dos_wildcard.h"
 #include "platform/windows/host_entry.h"
@@ -30,16 +31,15 @@ std::uint32_t dos_size(const windows::ListedEntry& entry) {
 
 }  // namespace
 
-// A search that finds nothing is `file_not_found`, as for the other
-// platforms; each entry is found under its DOS name, at most once.
+// Each entry is found under its DOS name, at most once.
 DosResult<FoundFile> WindowsDos::find_first(std::string_view pattern, std::uint8_t attributes) {
-  concern_.name(pattern);
-  found_.clear();
-  next_found_ = 0;
+  calls_.concern().name(pattern);
+  found_.forget();
   const auto host = windows::place_on_host(pattern, handed_out_);
-  if (!host.ok()) return fail<FoundFile>(host.error);
+  if (!host.ok()) return calls_.failed<FoundFile>(host.error);
   const auto entries = windows::list_directory(host.value.directory);
-  if (!entries.ok()) return fail<FoundFile>(entries.error);
+  if (!entries.ok()) return calls_.failed<FoundFile>(entries.error);
+  std::vector<FoundFile> found;
   for (const windows::ListedEntry& entry : entries.value) {
     const std::uint8_t found_attributes = dos_attributes_of(entry.attributes);
     if ((found_attributes & found_only_when_asked & ~attributes) != 0) continue;
@@ -48,16 +48,12 @@ DosResult<FoundFile> WindowsDos::find_first(std::string_view pattern, std::uint8
         !matches_dos_wildcard(host.value.part, name)) {
       continue;
     }
-    found_.push_back({name, found_attributes, dos_size(entry)});
+    found.push_back({name, found_attributes, dos_size(entry)});
   }
-  std::ranges::sort(found_, {}, &FoundFile::name);
-  if (found_.empty()) return fail<FoundFile>(DosError::file_not_found);
-  return find_next();
+  std::ranges::sort(found, {}, &FoundFile::name);
+  return calls_.noted(found_.first(std::move(found)));
 }
 
-DosResult<FoundFile> WindowsDos::find_next() {
-  if (next_found_ >= found_.size()) return fail<FoundFile>(DosError::no_more_files);
-  return {DosError::none, found_[next_found_++]};
-}
+DosResult<FoundFile> WindowsDos::find_next() { return calls_.noted(found_.next()); }
 
 }  // namespace quillmar::windows
