@@ -31,21 +31,21 @@ int stat_entry(int directory, const std::string& name, struct stat& status) {
 // Where the directories of `dos` begin to be followed: `host` in `base`,
 // and how many of them that place already stands for. A relative name
 // begins at the working directory. A rooted one whose first directories are
-// those of a directory given out (the current directory, a typed one)
+// those of a directory handed out (the current directory, a typed one)
 // begins at the directory they were made of: that directory, or the
-// ancestor as many ".." up as the directory given out goes deeper; of
+// ancestor as many ".." up as the directory handed out goes deeper; of
 // several, the one that stands for most of them, the current directory
 // first among equals. Other rooted names begin at the root.
-struct Start {
+struct StartingDirectory {
   int base = AT_FDCWD;
   std::string host;
   std::size_t directories = 0;
 };
 
-Start start_of(const DosName& dos, const WorkingDirectory& working) {
+StartingDirectory starting_directory(const DosName& dos, const WorkingDirectory& working) {
   const std::string working_host = working.host.empty() ? "." : working.host;
   if (!dos.from_root) return {AT_FDCWD, working_host, 0};
-  Start start{AT_FDCWD, "/", 0};
+  StartingDirectory start{AT_FDCWD, "/", 0};
   const auto consider = [&](std::string_view given, int base, const std::string& host) {
     const std::size_t directories = directories_in_current(dos, given);
     if (directories <= start.directories) return;
@@ -53,8 +53,9 @@ Start start_of(const DosName& dos, const WorkingDirectory& working) {
     const std::size_t depth = split_dos_name(given).parts.size();
     for (std::size_t up = directories; up < depth; ++up) start.host += "/..";
   };
-  if (working.supplied) consider(*working.supplied, AT_FDCWD, working_host);
-  for (const TypedDirectory& typed : working.typed) consider(typed.dos, typed.host.get(), ".");
+  const HandedOutDirectories& handed_out = working.handed_out;
+  if (handed_out.current) consider(*handed_out.current, AT_FDCWD, working_host);
+  for (const TypedDirectory& typed : handed_out.typed) consider(typed.dos, typed.host.get(), ".");
   return start;
 }
 
@@ -94,7 +95,7 @@ DosResult<std::string> known_name(int directory, const std::vector<std::string>&
 }
 
 DosResult<Bytes> current_directory_of(WorkingDirectory& working) {
-  if (working.supplied) return {DosError::none, *working.supplied};
+  if (working.handed_out.current) return {DosError::none, *working.handed_out.current};
   std::string host = working.host;
   if (host.empty()) {
     host.resize(256);
@@ -104,8 +105,8 @@ DosResult<Bytes> current_directory_of(WorkingDirectory& working) {
     }
     host.resize(std::strlen(host.c_str()));
   }
-  working.supplied = dos_directory_of(host);
-  return {DosError::none, *working.supplied};
+  working.handed_out.current = dos_directory_of(host);
+  return {DosError::none, *working.handed_out.current};
 }
 
 Bytes typed_directory_of(WorkingDirectory& working, std::string_view typed) {
@@ -114,13 +115,13 @@ Bytes typed_directory_of(WorkingDirectory& working, std::string_view typed) {
   if (!typed.starts_with('/') && !working.host.empty()) path = working.host + "/" + path;
   auto directory = open_directory(AT_FDCWD, path);
   if (!directory.ok()) return {};
-  // The DOS name only labels the directory: the names given out in it are
+  // The DOS name only labels the directory: the names handed out in it are
   // followed from the descriptor held, whatever the path does meanwhile.
   const std::unique_ptr<char, decltype(&std::free)> host(::realpath(path.c_str(), nullptr),
                                                          &std::free);
   if (!host) return {};
   Bytes dos = dos_directory_of(host.get());
-  working.typed.push_back({dos, std::move(directory.value)});
+  working.handed_out.typed.push_back({dos, std::move(directory.value)});
   return "C:\\" + (dos.empty() ? dos : dos + '\\');
 }
 
@@ -130,7 +131,7 @@ DosResult<HostName> place_on_host(std::string_view name, const WorkingDirectory&
   for (const std::string& part : dos.parts) {
     if (part.empty()) return {DosError::path_not_found, {}};
   }
-  const Start start = start_of(dos, working);
+  const StartingDirectory start = starting_directory(dos, working);
   auto directory = open_directory(start.base, start.host);
   if (!directory.ok()) return {directory.error, {}};
   HostName host;

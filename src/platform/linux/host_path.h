@@ -33,19 +33,25 @@ struct HostName {
   const std::string& name() const { return exists() ? entry : part; }
 };
 
-// A host directory typed as it stands and given out under its DOS name.
+// A host directory typed as it stands and handed out under its DOS name.
 struct TypedDirectory {
   Bytes dos;            // as DOS writes a current directory (dos_directory_of)
   FileDescriptor host;  // the directory itself, held from when it was typed
 };
 
-// The working directory as the platform knows it: where relative names
-// start, and the current directory given out for it; with the typed
-// directories given out, which lead back to themselves the same way.
-struct WorkingDirectory {
-  std::string host;               // its host path; "" for the process's own
-  std::optional<Bytes> supplied;  // its DOS name (dos_directory_of), once given out
+// The directories handed out: the current directory, under its DOS name
+// (dos_directory_of) once handed out, and the typed directories
+// (typed_directory_of). Each leads back to itself.
+struct HandedOutDirectories {
+  std::optional<Bytes> current;
   std::vector<TypedDirectory> typed;
+};
+
+// The working directory as the platform knows it: where relative names
+// start, and the directories handed out.
+struct WorkingDirectory {
+  std::string host;  // its host path; "" for the process's own
+  HandedOutDirectories handed_out;
 };
 
 // The current directory of C: for `working`: its DOS name, learnt at the
@@ -60,10 +66,10 @@ Bytes typed_directory_of(WorkingDirectory& working, std::string_view typed);
 
 // Follows the directories of `name`; the last part is not looked up. A
 // relative name starts at the working directory. A rooted one whose first
-// directories are those of a directory given out (the current one, or a
+// directories are those of a directory handed out (the current one, or a
 // typed one), or of its first levels, goes on from the host directory they
 // stand for, not from the root; of several, the one that covers most of the
-// name. So a directory given out, and its parents, lead back to where they
+// name. So a directory handed out, and its parents, lead back to where they
 // came from even where their DOS names would lead elsewhere (a neighbour of
 // the same DOS form) or nowhere (a parent that may be searched but not
 // listed, a directory renamed on the way).

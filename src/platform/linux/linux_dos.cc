@@ -38,7 +38,7 @@ LinuxDos::LinuxDos(int argc, char** argv)
 }
 
 LinuxDos::LinuxDos(std::vector<std::string> arguments, std::string working_directory)
-    : arguments_(std::move(arguments)), working_directory_{std::move(working_directory), {}, {}} {}
+    : arguments_(std::move(arguments)), working_directory_{std::move(working_directory), {}} {}
 
 Bytes LinuxDos::command_tail() {
   return command_line_.empty() ? joined(arguments_) : joined(command_line_);

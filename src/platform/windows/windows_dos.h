@@ -91,8 +91,8 @@ class WindowsDos final : public Dos {
   const char* standard_stream_file(const windows::FileIdentity& identity);
 
   Bytes tail_;
-  // What current_directory gave out last for each drive, and the typed
-  // directories given out: the names built on them are followed back to
+  // What current_directory handed out last for each drive, and the typed
+  // directories handed out: the names built on them are followed back to
   // those host directories.
   windows::HandedOutDirectories handed_out_;
   HandleTable<windows::OpenFile> files_ = windows::standard_handle_table();
