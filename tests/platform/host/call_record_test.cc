@@ -22,12 +22,17 @@ struct ScriptedHost {
   }
 };
 
+class CallRecordTest : public ::testing::Test {
+ protected:
+  CallRecordTest() { calls.concern().name("USER.LST"); }
+
+  ScriptedHost host;
+  CallRecord<ScriptedHost> calls{host};
+};
+
 // The extended error is the precise one, the call's answer DOS's coarser
 // one; the reason is the caller's when it gives one, else the host's.
-TEST(CallRecord, NotesThePreciseErrorAndTheReason) {
-  ScriptedHost host;
-  CallRecord<ScriptedHost> calls(host);
-  calls.concern().name("USER.LST");
+TEST_F(CallRecordTest, NotesThePreciseErrorAndTheReason) {
   const auto failed = calls.failed<Handle>(DosError::sharing_violation);
   EXPECT_EQ(failed.error, DosError::access_denied);
   EXPECT_EQ(calls.extended_error(), DosError::sharing_violation);
@@ -39,18 +44,19 @@ TEST(CallRecord, NotesThePreciseErrorAndTheReason) {
 }
 
 // The account names what the call concerned, as the host names it.
-TEST(CallRecord, TheAccountNamesWhatTheCallConcerned) {
-  ScriptedHost host;
-  CallRecord<ScriptedHost> calls(host);
-  calls.concern().name("USER.LST");
-  static_cast<void>(calls.note_error(DosError::access_denied));
-  EXPECT_EQ(calls.account().path, "/named/USER.LST");
-  calls.concern().handle(7);
-  static_cast<void>(calls.note_error(DosError::access_denied));
-  EXPECT_EQ(calls.account().path, "/handle/7");
-  calls.concern().host_path("/as/given");
-  static_cast<void>(calls.note_error(DosError::access_denied));
-  EXPECT_EQ(calls.account().path, "/as/given");
+TEST_F(CallRecordTest, TheAccountNamesWhatTheCallConcerned) {
+  struct Case {
+    void (*concern)(CallConcern&);
+    const char* path;
+  };
+  for (const Case& c :
+       {Case{[](CallConcern& call) { call.name("USER.LST"); }, "/named/USER.LST"},
+        Case{[](CallConcern& call) { call.handle(7); }, "/handle/7"},
+        Case{[](CallConcern& call) { call.host_path("/as/given"); }, "/as/given"}}) {
+    c.concern(calls.concern());
+    static_cast<void>(calls.note_error(DosError::access_denied));
+    EXPECT_EQ(calls.account().path, c.path);
+  }
   // A call that succeeds keeps the account of the last that failed.
   EXPECT_EQ(calls.noted(DosResult<int>{DosError::none, 3}).value, 3);
   EXPECT_EQ(calls.account().path, "/as/given");
@@ -58,10 +64,7 @@ TEST(CallRecord, TheAccountNamesWhatTheCallConcerned) {
 
 // Without the memory for the host's reason there is no account, and the
 // error is noted all the same.
-TEST(CallRecord, NoAccountWithoutTheMemoryForIt) {
-  ScriptedHost host;
-  CallRecord<ScriptedHost> calls(host);
-  calls.concern().name("USER.LST");
+TEST_F(CallRecordTest, NoAccountWithoutTheMemoryForIt) {
   static_cast<void>(calls.note_error(DosError::access_denied));
   host.reason_takes_memory_there_is_not = true;
   static_cast<void>(calls.note_error(DosError::lock_violation));
