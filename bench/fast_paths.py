@@ -10,8 +10,10 @@ system's temporary directory) and built there with the options of
 BUILD_DIR (its build type); each fast path is then taken out of the copy
 by the edits listed below, quillmar is built again and counted, and the
 copy is put back. The count is run_bench.py's: callgrind's instructions,
-the slope between runs over 10,000 and 20,000 records. BUILD_DIR must hold
-make_user_list. The program's own sources are never touched.
+the slope between runs over 10,000 and 20,000 records. A fast path stays
+when it saves at least KEEP_AT_LEAST instructions a record. BUILD_DIR
+must hold make_user_list and bench_floor. The program's own sources are
+never touched.
 
 A fast path whose edits no longer match the source is reported, not
 counted: its edits must follow the code.
@@ -27,8 +29,11 @@ import run_bench
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
-# Of quillmar's count per record, the share a fast path must save to stay.
-KEEP_SHARE = 0.05
+# What a fast path must save to stay: 5% of quillmar's count per record
+# above bench_floor's (the count run_bench.py's budget is set in) as it was
+# with every fast path in place, 590.6. Fixed, so that a fold does not move
+# the bar for the others.
+KEEP_AT_LEAST = 29.5
 
 # Each fast path and the edits that leave the general path alone: (file,
 # text as it stands, text without the fast path). Each text must occur
@@ -39,18 +44,29 @@ FAST_PATHS = [
      [("src/console/progress_line.h", "percentage_text_.text_of(percentage)",
        "percentage_text(percentage)")]),
     ("inline record read",
-     "every read by the general read, out of line",
-     [("src/platform/linux/file_transfer.h", "if (!file.positioned || into.empty() ||",
-       "if (true || !file.positioned || into.empty() ||")]),
-    ("inline block write",
-     "every write by the general write, out of line",
-     [("src/platform/linux/file_transfer.h", "if (!file.positioned || bytes.empty() ||",
-       "if (true || !file.positioned || bytes.empty() ||")]),
-    ("inline length",
-     "every length by host_size, out of line",
+     "every read through the read's loop, out of line",
      [("src/platform/linux/file_transfer.h",
-       "  if (!file.positioned) return size_by_seeking(file);\n  struct stat status;",
-       "  if (!file.positioned) return size_by_seeking(file);\n  if (file.positioned) return host_size(file.fd);\n  struct stat status;")]),
+       "inline DosResult<std::size_t> read_file(",
+       "[[gnu::noinline]] inline DosResult<std::size_t> read_file("),
+      ("src/platform/linux/file_transfer.h",
+       "  if (got == static_cast<ssize_t>(wanted.size())) {\n"
+       "    file.position += wanted.size();\n"
+       "    return {DosError::none, wanted.size()};\n"
+       "  }\n", "")]),
+    ("inline block write",
+     "every write through the write's loop, out of line",
+     [("src/platform/linux/file_transfer.h",
+       "inline DosResult<std::size_t> write_file(",
+       "[[gnu::noinline]] inline DosResult<std::size_t> write_file("),
+      ("src/platform/linux/file_transfer.h",
+       "  if (put == static_cast<ssize_t>(wanted.size())) {\n"
+       "    file.position += wanted.size();\n"
+       "    return {DosError::none, wanted.size()};\n"
+       "  }\n", "")]),
+    ("forced inline update",
+     "the progress update inlined as the compiler sees fit",
+     [("src/console/progress_line.h", "[[gnu::always_inline]] void update(", "void update("),
+      ("src/console/progress_line.h", "[[gnu::always_inline]] void write(", "void write(")]),
     ("carried counter text",
      "the counter's text formatted anew by number_text at every record",
      [("src/driver/conversion.cc", "  CounterText counter_text;\n", ""),
@@ -128,9 +144,8 @@ def main():
     parser.add_argument("--only", help="count this fast path alone")
     options = parser.parse_args()
     build_dir = os.path.abspath(options.build_dir)
-    generator = os.path.join(build_dir, "make_user_list")
-    if not os.access(generator, os.X_OK):
-        sys.exit("fast_paths.py: %s is missing: build it first" % generator)
+    generator, floor = run_bench.built_programs(options, ("make_user_list", "bench_floor"),
+                                                "fast_paths.py")
     if not shutil.which("valgrind"):
         sys.exit("fast_paths.py: valgrind not found")
     chosen = [path for path in FAST_PATHS if options.only in (None, path[0])]
@@ -163,11 +178,13 @@ def main():
                            os.path.join(directory, "USER.LST")], temp)
             lists.append(directory)
 
-        whole = per_record(built_quillmar(), lists)
-        print("instructions per record of quillmar (callgrind, %d to %d records): %.1f"
-              % (run_bench.SLOPE_RECORDS + (whole,)))
-        print("%-24s %9s %9s %8s %9s" % ("fast path", "with it", "without", "saves",
-                                          "of count"))
+        quillmar = built_quillmar()
+        whole = per_record(quillmar, lists)
+        above = whole - run_bench.instruction_slopes(quillmar, floor, generator, temp)["floor"]
+        print("instructions per record (callgrind, %d to %d records): quillmar %.1f, "
+              "%.1f above bench_floor" % (run_bench.SLOPE_RECORDS + (whole, above)))
+        print("%-24s %8s %8s %7s %8s %8s" % ("fast path", "with it", "without", "saves",
+                                             "of all", "of above"))
         for name, without, edits in chosen:
             originals = edit(tree, edits)
             if originals is None:
@@ -178,9 +195,9 @@ def main():
             finally:
                 restore(tree, originals)
             saving = general - whole
-            print("%-24s %9.1f %9.1f %8.1f %8.1f%%  (%s; %s)"
-                  % (name, whole, general, saving, 100 * saving / whole, without,
-                     "keep" if saving >= KEEP_SHARE * whole else "fold back"))
+            print("%-24s %8.1f %8.1f %7.1f %7.1f%% %7.1f%%  %s (without: %s)"
+                  % (name, whole, general, saving, 100 * saving / whole, 100 * saving / above,
+                     "keep" if saving >= KEEP_AT_LEAST else "fold back", without))
     finally:
         shutil.rmtree(temp)
     return 0

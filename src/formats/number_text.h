@@ -31,6 +31,7 @@ class CounterText {
  public:
   // A view into this object, valid until the next call.
   std::string_view text_of(float value) {
+    // Carried: 4,314 instructions a record fewer than number_text (bench/fast_paths.py).
     if (digits_only_ && value == value_ + 1.0f && value < first_scientific) {
       add_one();
     } else {

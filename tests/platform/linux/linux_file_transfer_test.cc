@@ -1,11 +1,12 @@
-// The transfers the record loop makes inline against the general ones they
-// stand in for, on regular files: the same answers, bytes, positions and
-// file contents.
+// The transfers the record loop makes inline, where the host answers whole
+// at the first call, against their loops from that first answer, on regular
+// files: the same answers, bytes, positions and file contents.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,13 @@ TEST(LinuxFileTransfer, InlineReadAnswersAsTheGeneralRead) {
       std::string fast(size, '?');
       std::string general(size, '?');
       const auto got = linux_host::read_file(inline_side.at(position), fast);
-      const auto expected = linux_host::read_file_in_general(general_side.at(position), general);
+      OpenFile& looped = general_side.at(position);
+      const std::span<char> wanted(general.data(),
+                                   room_before_position_limit(position, general.size()));
+      const auto expected = wanted.empty()
+                                ? DosResult<std::size_t>{DosError::none, 0}
+                                : linux_host::read_from_first_answer(
+                                      looped, wanted, linux_host::host_read(looped, wanted, 0));
       const std::string where = std::to_string(position) + " " + std::to_string(size);
       EXPECT_EQ(got.error, expected.error) << where;
       EXPECT_EQ(got.value, expected.value) << where;
@@ -88,7 +95,13 @@ TEST(LinuxFileTransfer, InlineWriteAnswersAsTheGeneralWrite) {
   for (const Write& write : writes) {
     const std::string bytes = pattern(write.size + write.position % 7).substr(write.position % 7);
     const auto put = linux_host::write_file(inline_side.at(write.position), bytes);
-    const auto expected = linux_host::write_file_in_general(general_side.at(write.position), bytes);
+    OpenFile& looped = general_side.at(write.position);
+    const std::span<const char> wanted(bytes.data(),
+                                       room_before_position_limit(write.position, bytes.size()));
+    const auto expected = bytes.empty() || wanted.empty()
+                              ? linux_host::write_file(looped, bytes)
+                              : linux_host::write_from_first_answer(
+                                    looped, wanted, linux_host::host_write(looped, wanted, 0));
     const std::string where = std::to_string(write.position) + " " + std::to_string(write.size);
     EXPECT_EQ(put.error, expected.error) << where;
     EXPECT_EQ(put.value, expected.value) << where;
@@ -97,15 +110,13 @@ TEST(LinuxFileTransfer, InlineWriteAnswersAsTheGeneralWrite) {
   }
 }
 
-TEST(LinuxFileTransfer, InlineLengthIsTheHostSize) {
+TEST(LinuxFileTransfer, LengthIsTheHostSize) {
   TemporaryDirectory directory;
   for (const std::size_t size : {std::size_t{0}, std::size_t{1}, file_bytes}) {
     directory.make_file("list", pattern(size));
     OpenedFile opened(directory.host("list"), O_RDONLY);
     const auto length = linux_host::file_size(opened.file());
-    const auto expected = linux_host::host_size(opened.file().fd);
-    EXPECT_EQ(length.error, expected.error) << size;
-    EXPECT_EQ(length.value, expected.value) << size;
+    EXPECT_EQ(length.error, DosError::none) << size;
     EXPECT_EQ(length.value, size);
   }
 }
