@@ -12,7 +12,7 @@ bool is_console(const DeviceInfo& info) {
   return info.character_device && (info.console_input || info.console_output);
 }
 
-Console::Console(Dos& dos) : dos_(dos) {
+Console::Console(DosConsole& dos) : dos_(dos) {
   mode_ = is_console(dos.device_info(standard_output)) ? Mode::screen : Mode::stream;
   const ScreenInfo screen = dos.screen_info();
   // A text screen is never narrower than the 40-column modes, which every

@@ -25,7 +25,7 @@ class Console {
   enum class Mode { screen, stream };
 
   // Decides the mode once, from the device information of standard output.
-  explicit Console(Dos& dos);
+  explicit Console(DosConsole& dos);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
@@ -40,7 +40,7 @@ class Console {
     Unit& operator=(const Unit&) = delete;
 
    private:
-    Dos& dos_;
+    DosConsole& dos_;
   };
 
   Mode mode() const { return mode_; }
@@ -115,7 +115,7 @@ class Console {
   // What is gathered here, then everything the platform gathered, goes out.
   void flush();
 
-  Dos& dos_;
+  DosConsole& dos_;
   Mode mode_;
   int width_;
   int rows_;

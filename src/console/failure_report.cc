@@ -48,7 +48,7 @@ std::array<char, 9> location_text(std::uint16_t segment, std::uint16_t offset) {
 
 }  // namespace
 
-void write_direct(Dos& dos, std::initializer_list<std::string_view> pieces) {
+void write_direct(DosConsole& dos, std::initializer_list<std::string_view> pieces) {
   // Longer than any report; a longer text goes out in several pieces.
   std::array<char, 128> text{};
   std::size_t size = 0;
@@ -74,13 +74,13 @@ std::string_view message_text(ReportNumber number) {
   return "Unprintable error";
 }
 
-void write_run_failure_report(Dos& dos, const RunFailure& failure, std::uint16_t segment) {
+void write_run_failure_report(DosConsole& dos, const RunFailure& failure, std::uint16_t segment) {
   const std::array<char, 9> location = location_text(segment, failure.offset());
   write_direct(dos, {"\r\n", message_text(failure.number()), " in ", "module ", module_name,
                      " at address ", std::string_view(location.data(), location.size()), "\r\n"});
 }
 
-void write_start_up_failure_report(Dos& dos, std::string_view text) {
+void write_start_up_failure_report(DosConsole& dos, std::string_view text) {
   write_direct(dos, {"\r\n", text, "\r\n"});
 }
 

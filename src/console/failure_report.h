@@ -17,16 +17,16 @@ inline constexpr std::string_view module_name = "QUILLMAR";
 // key-wait prompt never go through the console text output. They are joined
 // with no memory taken (the report may be the one of running out of it) and
 // reach the host as one piece, however the platform sends it.
-void write_direct(Dos& dos, std::initializer_list<std::string_view> pieces);
+void write_direct(DosConsole& dos, std::initializer_list<std::string_view> pieces);
 
 // The text of an error number, "Unprintable error" when it has none, and
 // "String space corrupt" for the internal failure.
 std::string_view message_text(ReportNumber number);
 
 // CR LF, the message, " in module QUILLMAR at address SSSS:OOOO", CR LF.
-void write_run_failure_report(Dos& dos, const RunFailure& failure, std::uint16_t segment);
+void write_run_failure_report(DosConsole& dos, const RunFailure& failure, std::uint16_t segment);
 
 // CR LF, the text, CR LF: a failure before the run has begun.
-void write_start_up_failure_report(Dos& dos, std::string_view text);
+void write_start_up_failure_report(DosConsole& dos, std::string_view text);
 
 }  // namespace quillmar

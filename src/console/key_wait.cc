@@ -6,12 +6,12 @@
 #include "console/failure_report.h"
 
 namespace quillmar {
-bool both_handles_are_console(Dos& dos) {
+bool both_handles_are_console(DosConsole& dos) {
   return is_console(dos.device_info(standard_input)) &&
          is_console(dos.device_info(standard_output));
 }
 
-void key_wait(Dos& dos) {
+void key_wait(DosConsole& dos) {
   write_direct(dos, {"\r\n", "Hit any key to return to system"});
   dos.pause();
   dos.flush_keyboard_and_read_key();

@@ -8,10 +8,10 @@ namespace quillmar {
 
 // Both standard input and standard output are the console: each is a
 // character device flagged as console input or console output.
-bool both_handles_are_console(Dos& dos);
+bool both_handles_are_console(DosConsole& dos);
 
 // "Hit any key to return to system", a pause, then one fresh key: keys typed
 // before the pause ended do not count.
-void key_wait(Dos& dos);
+void key_wait(DosConsole& dos);
 
 }  // namespace quillmar

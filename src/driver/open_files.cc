@@ -14,7 +14,7 @@ bool refused(DosError e) {
 
 // What ends an open whatever the open's own rules say: a device-level
 // condition, or no storage left for the channel.
-void raise_if_host_failure(Dos& dos, DosError e, const CallSite& site) {
+void raise_if_host_failure(DosFiles& dos, DosError e, const CallSite& site) {
   raise_if_device_level(dos, e, site);
   if (e == DosError::insufficient_memory) raise_refusal(dos, ReportNumber::out_of_memory, site);
 }
@@ -22,7 +22,7 @@ void raise_if_host_failure(Dos& dos, DosError e, const CallSite& site) {
 // A missing file is created empty with ordinary attributes and closed.
 // Creation refused for want of a directory entry is "Too many files"; DOS
 // before 3 cannot tell that reason from others and always reports it so.
-void create_empty(Dos& dos, std::string_view qualified, ReportNumber other_failure,
+void create_empty(DosFiles& dos, std::string_view qualified, ReportNumber other_failure,
                   const CallSite& site) {
   const DosResult<Handle> created = dos.create(qualified);
   if (!created.ok()) {
@@ -41,7 +41,7 @@ void create_empty(Dos& dos, std::string_view qualified, ReportNumber other_failu
   raise_if_device_level(dos, dos.close(created.value), site);
 }
 
-Handle open_list_handle(Dos& dos, std::string_view qualified, bool may_create, bool& created,
+Handle open_list_handle(DosFiles& dos, std::string_view qualified, bool may_create, bool& created,
                         const CallSite& site) {
   DosResult<Handle> opened = dos.open(qualified, Access::read_write);
   raise_if_host_failure(dos, opened.error, site);
@@ -62,7 +62,7 @@ Handle open_list_handle(Dos& dos, std::string_view qualified, bool may_create, b
   raise_refusal(dos, ReportNumber::path_file_access_error, site);
 }
 
-Handle open_report_handle(Dos& dos, std::string_view qualified, bool may_create,
+Handle open_report_handle(DosFiles& dos, std::string_view qualified, bool may_create,
                           const CallSite& site) {
   const DosResult<Handle> opened = dos.open(qualified, Access::write_only);
   if (opened.ok()) return opened.value;
@@ -78,7 +78,7 @@ Handle open_report_handle(Dos& dos, std::string_view qualified, bool may_create,
 // A directory the platform gave out is qualified already, and like the
 // current directory it is the host's, of any depth: the 129 characters are
 // not counted over it.
-Bytes qualified_list_name(Dos& dos, const UserListName& name, Purpose purpose,
+Bytes qualified_list_name(DosFiles& dos, const UserListName& name, Purpose purpose,
                           const CallSite& site) {
   if (!name.typed_directory.empty()) return name.typed_directory + "USER.LST";
   return qualify(dos, name.shown, purpose, site);
@@ -90,13 +90,14 @@ std::string_view directory_of(std::string_view qualified) {
 
 }  // namespace
 
-UserList open_user_list(Dos& dos, const UserListName& name, bool& created, const CallSite& site) {
+UserList open_user_list(DosFiles& dos, const UserListName& name, bool& created,
+                        const CallSite& site) {
   const Bytes qualified = qualified_list_name(dos, name, Purpose::open, site);
   created = false;
   return UserList(dos, open_list_handle(dos, qualified, true, created, site));
 }
 
-TextReport open_text_report(Dos& dos, const UserList& list, const CallSite& site) {
+TextReport open_text_report(DosFiles& dos, const UserList& list, const CallSite& site) {
   const Bytes qualified = qualify(dos, "USERLIST.TXT", Purpose::open, site);
   const Handle handle = open_report_handle(dos, qualified, true, site);
   // The first write-out would cut the list the run is reading.
@@ -109,7 +110,7 @@ TextReport open_text_report(Dos& dos, const UserList& list, const CallSite& site
   return TextReport(dos, handle);
 }
 
-void delete_user_list(Dos& dos, const UserListName& name, const CallSite& site) {
+void delete_user_list(DosFiles& dos, const UserListName& name, const CallSite& site) {
   const Bytes qualified = qualified_list_name(dos, name, Purpose::remove, site);
   DosResult<FoundFile> found = dos.find_first(qualified, 0);
   raise_if_device_level(dos, found.error, site);

@@ -14,7 +14,7 @@ namespace quillmar {
 struct UserListName {
   Bytes shown;  // the path prefix followed by "USER.LST"
   // The host directory the typed argument names, as the platform gave it out
-  // (Dos::typed_directory): the list lies there, whatever the prefix says.
+  // (DosFiles::typed_directory): the list lies there, whatever the prefix says.
   // "" when it names none: `shown` is then the name qualified.
   Bytes typed_directory;
 };
@@ -22,7 +22,7 @@ struct UserListName {
 // Opens the list for reading and writing, falling back to write-only and
 // then read-only access; a missing list is created empty first, and
 // `created` tells so.
-UserList open_user_list(Dos& dos, const UserListName& name, bool& created,
+UserList open_user_list(DosFiles& dos, const UserListName& name, bool& created,
                         const CallSite& site = CallSite::current());
 
 // Opens "USERLIST.TXT" in the current directory write-only, creating it when
@@ -30,12 +30,12 @@ UserList open_user_list(Dos& dos, const UserListName& name, bool& created,
 // report that is the open `list` itself (a link to it, or the list's own
 // directory named another way) is refused as an access refusal before
 // anything is written.
-TextReport open_text_report(Dos& dos, const UserList& list,
+TextReport open_text_report(DosFiles& dos, const UserList& list,
                             const CallSite& site = CallSite::current());
 
 // Deletes every ordinary file the qualified `name` matches (one, since it
 // holds no wildcard).
-void delete_user_list(Dos& dos, const UserListName& name,
+void delete_user_list(DosFiles& dos, const UserListName& name,
                       const CallSite& site = CallSite::current());
 
 }  // namespace quillmar

@@ -68,7 +68,7 @@ void take_part(Path& path, std::string_view part, std::string_view separator,
 
 }  // namespace
 
-Bytes qualify(Dos& dos, std::string_view name, Purpose purpose, const CallSite& site) {
+Bytes qualify(DosFiles& dos, std::string_view name, Purpose purpose, const CallSite& site) {
   // A device name names no file: refusing it here keeps the run from
   // opening, creating or deleting anything in its place.
   if (names_device(name)) raise_failure(ReportNumber::bad_file_name, site);

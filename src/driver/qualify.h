@@ -22,7 +22,7 @@ enum class Purpose { open, remove };
 // over the drive, the root and what the name adds, not over the current
 // directory put in front of a relative name: that is the host's, of any
 // depth.
-Bytes qualify(Dos& dos, std::string_view name, Purpose purpose,
+Bytes qualify(DosFiles& dos, std::string_view name, Purpose purpose,
               const CallSite& site = CallSite::current());
 
 }  // namespace quillmar

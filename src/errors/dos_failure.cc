@@ -23,13 +23,13 @@ ReportNumber device_level_error(DosError e) {
   }
 }
 
-bool sharing_or_lock_violation(Dos& dos) {
+bool sharing_or_lock_violation(DosFiles& dos) {
   if (dos.version() < DosVersion{3, 0}) return false;
   const DosError reason = dos.extended_error();
   return reason == DosError::sharing_violation || reason == DosError::lock_violation;
 }
 
-void raise_refusal(Dos& dos, ReportNumber number, const CallSite& site) {
+void raise_refusal(DosFiles& dos, ReportNumber number, const CallSite& site) {
   HostAccount account;
   // The account is for the log: without the memory for it the failure is
   // raised all the same, as the one it is.
@@ -41,13 +41,13 @@ void raise_refusal(Dos& dos, ReportNumber number, const CallSite& site) {
   throw RunFailure(number, site, std::move(account));
 }
 
-void raise_if_device_level(Dos& dos, DosError e, const CallSite& site) {
+void raise_if_device_level(DosFiles& dos, DosError e, const CallSite& site) {
   if (!is_device_level(e)) return;
   if (sharing_or_lock_violation(dos)) raise_refusal(dos, ReportNumber::permission_denied, site);
   raise_refusal(dos, device_level_error(e), site);
 }
 
-void raise_access_refusal(Dos& dos, const CallSite& site) {
+void raise_access_refusal(DosFiles& dos, const CallSite& site) {
   raise_refusal(dos,
                 sharing_or_lock_violation(dos) ? ReportNumber::permission_denied
                                                : ReportNumber::path_file_access_error,

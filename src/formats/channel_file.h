@@ -9,7 +9,7 @@ namespace quillmar {
 
 class ChannelFile {
  public:
-  ChannelFile(Dos& dos, Handle handle) : dos_(&dos), handle_(handle) {}
+  ChannelFile(DosFiles& dos, Handle handle) : dos_(&dos), handle_(handle) {}
   ChannelFile(const ChannelFile&) = delete;
   ChannelFile& operator=(const ChannelFile&) = delete;
   ChannelFile(ChannelFile&& other) noexcept
@@ -26,7 +26,7 @@ class ChannelFile {
     if (open_) dos_->close(handle_);
   }
 
-  Dos& dos() const { return *dos_; }
+  DosFiles& dos() const { return *dos_; }
   Handle handle() const { return handle_; }
   bool is_open() const { return open_; }
 
@@ -38,7 +38,7 @@ class ChannelFile {
   }
 
  private:
-  Dos* dos_;
+  DosFiles* dos_;
   Handle handle_;
   bool open_ = true;
 };

@@ -20,7 +20,7 @@ inline constexpr std::size_t report_buffer_size = 512;
 
 class TextReport {
  public:
-  TextReport(Dos& dos, Handle handle) : file_(dos, handle) {}
+  TextReport(DosFiles& dos, Handle handle) : file_(dos, handle) {}
 
   // The eight lines of a user block, in the order they are written.
   void write_start_marker(const CallSite& site = CallSite::current()) {

@@ -12,7 +12,7 @@ namespace quillmar {
 
 class UserList {
  public:
-  UserList(Dos& dos, Handle handle) : file_(dos, handle) {}
+  UserList(DosFiles& dos, Handle handle) : file_(dos, handle) {}
 
   // True once a read returned fewer bytes than a whole record.
   bool end_of_file() const { return short_read_; }

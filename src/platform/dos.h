@@ -1,10 +1,14 @@
-// The DOS services Quillmar runs on, as one narrow interface.
+// The DOS services Quillmar runs on, as one narrow interface in three
+// facets.
 //
-// Everything the program asks of its host goes through `Dos`: the command
-// tail, files by handle, the directory search, the console device and the
-// process state. An implementation answers with DOS error codes, never with
-// host error numbers or exceptions; the program turns those codes into its
-// own run-time errors. Implementations: `linux_host::LinuxDos` and
+// Everything the program asks of its host goes through `Dos`, which
+// combines `DosFiles` (files by handle, the directory search, the names),
+// `DosConsole` (the console device, the screen, the keyboard, standard
+// error) and `DosProcess` (the command tail, the process state, the end
+// from outside). Each part of the program takes the facet it uses. An
+// implementation answers with DOS error codes, never with host error
+// numbers or exceptions; the program turns those codes into its own
+// run-time errors. Implementations: `linux_host::LinuxDos` and
 // `windows::WindowsDos` (the hosts), `FakeDos` (in memory, for tests), and
 // `ForwardingDos`, the base of decorators such as `TerminableDos` (the end
 // from outside). Nothing in this header depends on the host.
@@ -129,20 +133,14 @@ struct ScreenInfo {
   int cursor_column = 1;
 };
 
-class Dos {
+// Files by handle, the directory search and the names that lead to them.
+// Names are qualified names ("C:\DIR\NAME.EXT"); either separator may stand.
+class DosFiles {
  public:
-  virtual ~Dos() = default;
+  virtual ~DosFiles() = default;
 
-  // --- Process ---
-
-  // The bytes that follow the program's name on its command line.
-  virtual Bytes command_tail() = 0;
+  // From 3.0 on, `extended_error` tells a sharing or lock violation apart.
   virtual DosVersion version() = 0;
-  // The segment at which the program's code was loaded: fixed for one run.
-  virtual std::uint16_t load_segment() = 0;
-
-  // --- Files ---
-  // Names are qualified names ("C:\DIR\NAME.EXT"); either separator may stand.
 
   // Opens an existing file. A missing file is `file_not_found`, a missing
   // directory of its path `path_not_found`; a directory, or a read-only file
@@ -177,9 +175,8 @@ class Dos {
   // Deletes a file; a read-only file is `access_denied`. A file whose length
   // was measured through `file_length` is deleted only while its name still
   // leads to that file and the file still has the length last measured;
-  // else `access_denied` and nothing is deleted: on a host where other
-  // processes share the files, one may have written it, or put another in
-  // its place, since the measure.
+  // else `access_denied` and nothing is deleted: another process may have
+  // written it, or put another in its place, since the measure.
   virtual DosError remove(std::string_view name) = 0;
   // Whether two open handles hold the same file, whatever names they were
   // opened under (a host's links give one file several names). False when
@@ -198,13 +195,12 @@ class Dos {
 
   // The host directory that `typed`, an argument as the operator typed it,
   // names exactly as typed: a host path ending in a separator, absolute or
-  // relative to the working directory, whatever its parts are called. Given
-  // out as a qualified directory, drive and root and each part's DOS name,
-  // ending in a backslash ("C:\SRV\BBS\"), that leads back to that very
-  // directory as the current directory does, also where its parts' DOS names
-  // would lead elsewhere; of any depth, as the current directory is. "" when
-  // `typed` names no such directory, and on a platform without host paths:
-  // the argument is then a DOS name like any other. Never fails.
+  // relative to the working directory. Given out as a qualified directory
+  // ending in a backslash ("C:\SRV\BBS\") that leads back to that very
+  // directory, as the current directory does, also where its parts' DOS
+  // names would lead elsewhere. "" when `typed` names no such directory, and
+  // on a platform without host paths: the argument is then a DOS name like
+  // any other. Never fails.
   virtual Bytes typed_directory(std::string_view typed) {
     static_cast<void>(typed);
     return {};
@@ -216,24 +212,27 @@ class Dos {
   // without drive or leading separator ("" at the root, "BBS\GFILES"
   // deeper). A drive that does not exist is `invalid_drive`.
   virtual DosResult<Bytes> current_directory(int drive) = 0;
+};
 
-  // --- Console ---
+// The console device in its two modes, the keyboard and standard error.
+class DosConsole {
+ public:
+  virtual ~DosConsole() = default;
 
   virtual DeviceInfo device_info(Handle handle) = 0;
   // One character to standard output, bypassing the console text output
   // (the bell, the failure reports). Never fails.
   virtual void direct_console_output(char c) = 0;
   // A text as direct console output, each character as
-  // `direct_console_output` takes it; a platform sends it in one piece, at
-  // once and after everything sent before, so that a report reaches the
-  // host whole.
+  // `direct_console_output` takes it, sent in one piece, at once and after
+  // everything sent before, so that a report reaches the host whole.
   virtual void direct_console_text(std::string_view text) {
     for (const char c : text) direct_console_output(c);
   }
 
   // Stream mode: console text to standard output, as it stands. A failed
-  // write is ignored. The implementation may gather the text, but sends it
-  // in order and at the latest at `console_flush`.
+  // write is ignored. The text may be gathered, but goes out in order and
+  // at the latest at `console_flush`.
   virtual void stream_output(std::string_view text) = 0;
 
   // Console mode: the text screen (what BIOS video and screen memory give).
@@ -241,7 +240,7 @@ class Dos {
   // Puts a character at a cell; the screen's cursor does not move.
   virtual void screen_put(int row, int column, char c) = 0;
   // Puts the characters at the cells of one row from `column` on, as
-  // `screen_put` would one by one: a run of them crosses to the host once.
+  // `screen_put` would one by one.
   virtual void screen_write(int row, int column, std::string_view text) {
     for (const char c : text) screen_put(row, column++, c);
   }
@@ -259,8 +258,6 @@ class Dos {
   virtual void pause() = 0;
   virtual void flush_keyboard_and_read_key() = 0;
 
-  // --- Standard error ---
-
   // Whether standard error leads elsewhere than the console the run shows
   // its text on: a file, a pipe, another terminal, or a terminal while
   // standard output is redirected. There the operator sees no report, so
@@ -270,33 +267,45 @@ class Dos {
   // write is ignored.
   virtual void standard_error_line(std::string_view text) = 0;
 
-  // --- Process state ---
+  // Console output that reaches the console whole or not at all (a
+  // record's progress update, a piece of gathered text) is made between
+  // these two: no call acts on a request to end while the unit lasts; one
+  // that is pending or comes meanwhile is acted on at the next call after
+  // it. Units may nest; the outermost counts. Nothing by default.
+  virtual void begin_console_unit() {}
+  virtual void end_console_unit() {}
+};
+
+// The process: its command line, its load segment, the state it takes over
+// while it runs, and its end from outside.
+class DosProcess {
+ public:
+  virtual ~DosProcess() = default;
+
+  // The bytes that follow the program's name on its command line.
+  virtual Bytes command_tail() = 0;
+  // The segment at which the program's code was loaded: fixed for one run.
+  virtual std::uint16_t load_segment() = 0;
 
   // Takes over what the run holds while it lasts (break keys, the terminal's
   // settings) and gives it back; `give_back_state` is safe to call twice.
   virtual void take_over_state() = 0;
   virtual void give_back_state() = 0;
 
-  // --- Ending from outside ---
-
   // What the program does when the process is ended from outside (on the
   // host, a termination or hang-up signal): close its channels with their
   // buffered bytes and give the console and the process state back. The
-  // platform runs it once, at the start of its next call other than `write`
-  // and `close` (those are made while a channel's bytes are on their way),
-  // and then ends the process as it was asked to; only an end the host
-  // makes at once (a fault) runs it from wherever the program was. An empty
-  // hook, the default, lets the process end at once. A platform that cannot
-  // be ended from outside keeps nothing (terminable_dos.h adds the rule).
+  // platform runs it once, at the start of its next call but a few
+  // (terminable_dos.h names them: `write` and `close`, made while a
+  // channel's bytes are on their way, and the calls that only ask), and
+  // then ends the process as it was asked to; only an end the host makes
+  // at once (a fault) runs it from wherever the program was. An empty hook,
+  // the default, lets the process end at once. A platform that cannot be
+  // ended from outside keeps nothing (terminable_dos.h adds the rule).
   virtual void set_termination_hook(std::function<void()> hook) { static_cast<void>(hook); }
-
-  // Console output that reaches the console whole or not at all (a
-  // record's progress update, a piece of gathered text) is made between
-  // these two: no call acts on a request to end while the unit lasts, and
-  // one that is pending or comes meanwhile is acted on at the next call
-  // after it. Units may nest; the outermost counts. Nothing by default.
-  virtual void begin_console_unit() {}
-  virtual void end_console_unit() {}
 };
+
+// The whole seam: what `main` builds and hands to the run.
+class Dos : public DosFiles, public DosConsole, public DosProcess {};
 
 }  // namespace quillmar
