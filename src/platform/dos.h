@@ -10,8 +10,9 @@
 // numbers or exceptions; the program turns those codes into its own
 // run-time errors. Implementations: `linux_host::LinuxDos` and
 // `windows::WindowsDos` (the hosts), `FakeDos` (in memory, for tests), and
-// `ForwardingDos`, the base of decorators such as `TerminableDos` (the end
-// from outside). Nothing in this header depends on the host.
+// the decorators made on `ForwardingDos` or `ForwardingDosWith`
+// (forwarding_dos.h), such as `TerminableDos` (the end from outside).
+// Nothing in this header depends on the host.
 #pragma once
 
 #include <cstddef>
