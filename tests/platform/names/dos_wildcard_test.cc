@@ -13,7 +13,8 @@ struct WildcardCase {
   const char* name;
   bool matches;
   friend void PrintTo(const WildcardCase& c, std::ostream* out) {
-    *out << c.pattern << " vs " << c.name;
+    // Quoted, so that cases told apart by their spaces keep apart names.
+    *out << '"' << c.pattern << "\" vs \"" << c.name << '"';
   }
 };
 
