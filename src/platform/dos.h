@@ -173,11 +173,11 @@ class DosFiles {
   virtual DosResult<FoundFile> find_first(std::string_view pattern, std::uint8_t attributes) = 0;
   // The next match of the search; `no_more_files` at its end.
   virtual DosResult<FoundFile> find_next() = 0;
-  // Deletes a file; a read-only file is `access_denied`. A file whose length
-  // was measured through `file_length` is deleted only while its name still
-  // leads to that file and the file still has the length last measured;
-  // else `access_denied` and nothing is deleted: another process may have
-  // written it, or put another in its place, since the measure.
+  // Deletes a file; a read-only file is `access_denied`. A file measured
+  // through `file_length` is deleted only while its name still leads to that
+  // file and the file still has the length last measured. Else another
+  // process may have written it, or put another in its place, since the
+  // measure: `access_denied`, and nothing is deleted.
   virtual DosError remove(std::string_view name) = 0;
   // Whether two open handles hold the same file, whatever names they were
   // opened under (a host's links give one file several names). False when

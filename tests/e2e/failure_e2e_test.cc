@@ -754,7 +754,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "\r\nrun-time error R6002\r\n- floating point not loaded\r\n",
                               [] { __builtin_trap(); }},
                     // A closing that never ends (a lock the fault left held)
-                    // is given up.
+                    // is abandoned.
                     FaultCase{"ClosingThatHangs", [] { raise(SIGFPE); },
                               "\r\nrun-time error R6003\r\n- integer divide by 0\r\n",
                               [] {

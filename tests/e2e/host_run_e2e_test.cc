@@ -36,13 +36,13 @@ constexpr std::chrono::seconds hang_bound{120};
 
 // The run's end within `bound`, or -1 after killing a run that hangs.
 int end_within(pid_t pid, std::chrono::seconds bound = hang_bound) {
-  const auto give_up = std::chrono::steady_clock::now() + bound;
+  const auto deadline = std::chrono::steady_clock::now() + bound;
   for (;;) {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {
       return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    if (std::chrono::steady_clock::now() > give_up) {
+    if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       return -1;
@@ -170,7 +170,7 @@ TerminalResult run_on_terminal(const fs::path& directory, const std::string& arg
   // that a loaded host can make longer than any bound.
   terminal.hand_over_slave();
   TerminalResult result;
-  const auto give_up = std::chrono::steady_clock::now() + hang_bound;
+  const auto deadline = std::chrono::steady_clock::now() + hang_bound;
   for (;;) {
     result.output += terminal.read(std::string::npos, 20);
     int status = 0;
@@ -178,7 +178,7 @@ TerminalResult run_on_terminal(const fs::path& directory, const std::string& arg
       result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       break;
     }
-    if (std::chrono::steady_clock::now() > give_up) {
+    if (std::chrono::steady_clock::now() > deadline) {
       result.status = end_within(pid, std::chrono::seconds(0));
       break;
     }
@@ -357,7 +357,7 @@ class LateCursorReport : public HostRun, public testing::WithParamInterface<Late
 
 // Whether the host lets a process put keys back into its terminal's input:
 // a host can refuse it to all but the administrator.
-bool keys_can_be_put_back() {
+bool keys_can_be_given_back() {
   std::ifstream legacy("/proc/sys/dev/tty/legacy_tiocsti");
   int allowed = 1;
   legacy >> allowed;
@@ -365,7 +365,7 @@ bool keys_can_be_put_back() {
 }
 
 TEST_P(LateCursorReport, IsTakenByTheRunAndLeavesTheShellNothing) {
-  if (!GetParam().typed_before.empty() && !keys_can_be_put_back()) {
+  if (!GetParam().typed_before.empty() && !keys_can_be_given_back()) {
     GTEST_SKIP() << "this host lets no process put keys back";
   }
   const bool at_key_wait = GetParam().at_key_wait;

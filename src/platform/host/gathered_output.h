@@ -44,10 +44,10 @@ class GatheredOutput {
     if (std::chrono::steady_clock::now() - last_flush_ >= flush_interval) flush();
   }
 
-  // Sends nothing on the clock until `release`: what is gathered meanwhile
+  // Sends nothing on the clock until `stop_holding`: what is gathered meanwhile
   // waits for a full buffer or a flush.
   void hold() { held_ = true; }
-  void release() { held_ = false; }
+  void stop_holding() { held_ = false; }
   // Drops what is gathered, unsent.
   void discard() { fill_ = 0; }
 

@@ -29,13 +29,15 @@ int stat_entry(int directory, const std::string& name, struct stat& status) {
 }
 
 // Where the directories of `dos` begin to be followed: `host` in `base`,
-// and how many of them that place already stands for. A relative name
-// begins at the working directory. A rooted one whose first directories are
-// those of a directory handed out (the current directory, a typed one)
-// begins at the directory they were made of: that directory, or the
-// ancestor as many ".." up as the directory handed out goes deeper; of
-// several, the one that stands for most of them, the current directory
-// first among equals. Other rooted names begin at the root.
+// and how many of them that place already stands for.
+// - A relative name begins at the working directory.
+// - A rooted one whose first directories are those of a directory handed
+//   out (the current directory, a typed one) begins at the host directory
+//   they were made of. Where it shares fewer parts, that is the ancestor as
+//   many ".." up as the directory handed out goes deeper. Of several, the
+//   one that stands for most parts wins, the current directory first among
+//   equals.
+// - Other rooted names begin at the root.
 struct StartingDirectory {
   int base = AT_FDCWD;
   std::string host;

@@ -95,12 +95,12 @@ class LinuxDos final : public Dos {
   // write (write_access.h).
   DosResult<Handle> open_entry(const linux_host::HostName& host, int flags, bool cut,
                                bool write_on_demand = false);
-  // Null unless `status` is a regular file that is standard output or
-  // error, on which console text would land; else the reason, in the host's
-  // words. Standard output found so gets no console text from then on, and
-  // what it gathered is dropped; its direct output (the reports) goes to
-  // standard error, unless that is kept out too: as one of the run's files,
-  // or as a file that may be the other one, which the run has not come to.
+  // Null unless `status` is a regular file that is standard output or error,
+  // on which console text would land; else the reason, in the host's words.
+  // Standard output found so gets no console text from then on, and what it
+  // gathered is dropped. Its direct output (the reports) goes to standard
+  // error instead, unless that is kept out too: as one of the run's files, or
+  // as a file that may be the other one, which the run has not come to.
   const char* standard_stream_file(const struct stat& status);
   // Standard output is a terminal that can be drawn on: the console.
   bool screen_drawn();

@@ -149,7 +149,7 @@ DosResult<Handle> LinuxDos::open_entry(const linux_host::HostName& host, int fla
   // A file open for writing on the host is the listing, the last file a run
   // opens, or a list just made: the run's files are known, and console text
   // may go out on the clock again.
-  if ((flags & O_ACCMODE) != O_RDONLY) console_.release();
+  if ((flags & O_ACCMODE) != O_RDONLY) console_.stop_holding();
   return handle;
 }
 

@@ -17,18 +17,20 @@
 namespace quillmar::linux_host {
 namespace {
 
-// What the handlers below touch. The handlers use only calls that are safe
-// in a signal handler (write, read, poll, ioctl, clock_gettime, tcsetattr,
-// tcflow, tcflush, sigaction, sigprocmask, alarm, raise, _exit) and these
-// plain or lock-free atomic values, but for one step: a fault's handler
-// runs the program's closing (`fault_closing`), which writes out the
-// listing's buffer, sends the console text still gathered and closes the
-// files through the program's own code. That code is not safe there: it may
-// allocate, or wait for a lock that the fault interrupted while it was held.
-// It runs all the same, since without it the blocks converted before the
-// fault would be lost; and so that a closing stuck on such a lock (or in a
-// write that never ends) cannot keep the run from ending, an alarm bounds it
-// (`fault_closing_seconds`), after which the fault's end goes on without it.
+// What the handlers below touch. The handlers use only these plain or
+// lock-free atomic values and calls that are safe in a signal handler
+// (write, read, poll, ioctl, clock_gettime, tcsetattr, tcflow, tcflush,
+// sigaction, sigprocmask, alarm, raise, _exit).
+//
+// One step is the exception. A fault's handler runs the program's closing
+// (`fault_closing`), which writes out the listing's buffer, sends the
+// console text still gathered and closes the files through the program's own
+// code. That code may allocate, or wait for a lock the fault interrupted
+// while it was held. It runs all the same, since without it the blocks
+// converted before the fault would be lost. An alarm bounds it
+// (`fault_closing_seconds`), so that a closing stuck on such a lock, or in a
+// write that never ends, cannot keep the run from ending: the fault's end
+// then goes on without it.
 
 // The termination signal caught and not yet acted on, or 0.
 std::atomic<unsigned> pending_termination{0};
@@ -48,7 +50,7 @@ constexpr std::size_t fault_stack_size = 256 * 1024;
 alignas(16) std::array<char, fault_stack_size> fault_stack;
 stack_t found_stack{};
 
-// How long a fault's closing may take before it is given up: ample for
+// How long a fault's closing may take before it is abandoned: ample for
 // writing out one buffer and closing two files, short enough that a run
 // ended by a fault does not seem to hang.
 constexpr unsigned fault_closing_seconds = 2;
@@ -152,10 +154,10 @@ void on_stop(int) {
 }
 
 // Continued outside the foreground, a run that draws on the terminal stops
-// again at once, as a full-screen program does, by the signal that stops a
-// job writing to its terminal from the background (left as the run found
-// it), until it is continued in the foreground; a run whose output goes
-// elsewhere goes on.
+// again at once, as a full-screen program does, until it is continued in the
+// foreground. It stops by the signal that stops a background job writing to
+// its terminal, whose disposition the run leaves as it found it. A run whose
+// output goes elsewhere goes on.
 void on_continue(int) {
   const int saved_errno = errno;
   if (taken_over && fault_signal == 0) {

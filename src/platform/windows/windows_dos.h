@@ -85,9 +85,9 @@ class WindowsDos final : public Dos {
   // Null unless `identity` is the disk file of standard output or error, on
   // which console text would land; else the reason, in the host's words.
   // Standard output found so gets no console text from then on, and what it
-  // gathered is dropped; its direct output (the reports) goes to standard
-  // error, unless that is kept out too: as one of the run's files, or as a
-  // disk file that may be the other one, which the run has not come to.
+  // gathered is dropped. Its direct output (the reports) goes to standard
+  // error instead, unless that is kept out too: as one of the run's files, or
+  // as a disk file that may be the other one, which the run has not come to.
   const char* standard_stream_file(const windows::FileIdentity& identity);
 
   Bytes tail_;

@@ -103,7 +103,7 @@ DosResult<Handle> WindowsDos::open_host_file(std::string_view name, const std::w
   // A file opened for writing alone, or made, is the listing, the last file
   // a run opens, or a list just made: the run's files are known, and console
   // text may go out on the clock again.
-  if ((access & GENERIC_READ) == 0 || disposition != OPEN_EXISTING) stream_.release();
+  if ((access & GENERIC_READ) == 0 || disposition != OPEN_EXISTING) stream_.stop_holding();
   return added;
 }
 

@@ -71,14 +71,14 @@ TEST_F(ConsoleWriterTest, FullBufferGoesOutWithoutAFlush) {
 }
 
 // The console text waits while the run's files are not known: the clock
-// sends nothing until the writer is released, a full buffer still goes out.
-TEST_F(ConsoleWriterTest, HeldTextWaitsForNoClockUntilReleased) {
+// sends nothing until the writer stops holding, a full buffer still goes out.
+TEST_F(ConsoleWriterTest, HeldTextWaitsForNoClockUntilTheHoldEnds) {
   ConsoleWriter writer(pipe_[1]);
   const std::string line(300, 'a');
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   writer.put(line);
   EXPECT_EQ(arrived(), "");
-  writer.release();
+  writer.stop_holding();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   writer.put(line);
   EXPECT_EQ(arrived(), line + line);
@@ -99,7 +99,7 @@ TEST_F(ConsoleWriterTest, SentElsewhereDropsWhatWasGathered) {
   EXPECT_EQ(arrived(), "");
 }
 
-// A refused write is given up, not repeated: console text that cannot go
+// A refused write is dropped, not repeated: console text that cannot go
 // out is lost, and what comes after it still goes out.
 TEST_F(ConsoleWriterTest, RefusedWriteIsDropped) {
   const int refusing = ::open("/dev/null", O_RDONLY);
