@@ -27,14 +27,16 @@ struct Path {
   Bytes text;
   std::vector<std::size_t> part_starts;
   bool wildcard = false;
-  // The characters of the current directory, from `supplied_start` up to
-  // `supplied_end`: what ".." parts leave of them.
-  std::size_t supplied_start = 0;
-  std::size_t supplied_end = 0;
+  // The characters of the current directory, from `current_directory_start` up to
+  // `current_directory_end`: what ".." parts leave of them.
+  std::size_t current_directory_start = 0;
+  std::size_t current_directory_end = 0;
 
   // The length the 129-character limit counts: the current directory is the
   // host's, of any depth, and every working directory must do.
-  std::size_t typed_length() const { return text.size() - (supplied_end - supplied_start); }
+  std::size_t typed_length() const {
+    return text.size() - (current_directory_end - current_directory_start);
+  }
 };
 
 void add_part(Path& path, std::string_view part, std::string_view separator) {
@@ -57,7 +59,7 @@ void take_part(Path& path, std::string_view part, std::string_view separator,
     if (path.part_starts.empty()) raise_failure(ReportNumber::bad_file_name, site);
     path.text.resize(path.part_starts.back());
     path.part_starts.pop_back();
-    path.supplied_end = std::min(path.supplied_end, path.text.size());
+    path.current_directory_end = std::min(path.current_directory_end, path.text.size());
     return;
   }
   if (part.front() == '.') raise_failure(ReportNumber::bad_file_name, site);
@@ -91,11 +93,11 @@ Bytes qualify(DosFiles& dos, std::string_view name, Purpose purpose, const CallS
     path.text += '\\';
     // The platform's current directory exists, so it is taken as given, not
     // shaped again; its separators are written as backslashes.
-    path.supplied_start = path.text.size();
+    path.current_directory_start = path.text.size();
     for_each_part(directory.value, [&](std::string_view part, std::string_view) {
       if (!part.empty()) add_part(path, part, "\\");
     });
-    path.supplied_end = path.text.size();
+    path.current_directory_end = path.text.size();
   }
   for_each_part(written.path, [&](std::string_view part, std::string_view separator) {
     take_part(path, part, separator, site);

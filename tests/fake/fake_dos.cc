@@ -75,15 +75,15 @@ void FakeDos::set_console(bool input_is_console, bool output_is_console) {
 
 DosResult<Handle> FakeDos::open(std::string_view name, Access access) {
   std::string line = "open " + Bytes(name) + " " + access_code(access);
-  if (const auto failure = enter(Call::open)) return {refuse(std::move(line), *failure)};
-  if (!free_handle()) return {refuse(std::move(line), DosError::too_many_open_files)};
+  if (const auto failure = enter(Call::open)) return {note_error(std::move(line), *failure)};
+  if (!free_handle()) return {note_error(std::move(line), DosError::too_many_open_files)};
   const FakeLocation place = files_.locate(name);
-  if (place.error != DosError::none) return {refuse(std::move(line), place.error)};
-  if (place.is_root()) return {refuse(std::move(line), DosError::access_denied)};
-  if (place.entry == nullptr) return {refuse(std::move(line), DosError::file_not_found)};
-  if (!place.entry->file) return {refuse(std::move(line), DosError::access_denied)};
+  if (place.error != DosError::none) return {note_error(std::move(line), place.error)};
+  if (place.is_root()) return {note_error(std::move(line), DosError::access_denied)};
+  if (place.entry == nullptr) return {note_error(std::move(line), DosError::file_not_found)};
+  if (!place.entry->file) return {note_error(std::move(line), DosError::access_denied)};
   if (access != Access::read_only && is_read_only(*place.entry->file)) {
-    return {refuse(std::move(line), DosError::access_denied)};
+    return {note_error(std::move(line), DosError::access_denied)};
   }
   log_.push_back(std::move(line));
   opened_.emplace_back(name);
@@ -92,13 +92,13 @@ DosResult<Handle> FakeDos::open(std::string_view name, Access access) {
 
 DosResult<Handle> FakeDos::create(std::string_view name) {
   std::string line = "create " + Bytes(name);
-  if (const auto failure = enter(Call::create)) return {refuse(std::move(line), *failure)};
-  if (!free_handle()) return {refuse(std::move(line), DosError::too_many_open_files)};
+  if (const auto failure = enter(Call::create)) return {note_error(std::move(line), *failure)};
+  if (!free_handle()) return {note_error(std::move(line), DosError::too_many_open_files)};
   const FakeLocation place = files_.locate(name);
-  if (place.error != DosError::none) return {refuse(std::move(line), place.error)};
-  if (place.is_root()) return {refuse(std::move(line), DosError::access_denied)};
+  if (place.error != DosError::none) return {note_error(std::move(line), place.error)};
+  if (place.is_root()) return {note_error(std::move(line), DosError::access_denied)};
   if (place.entry != nullptr && (!place.entry->file || is_read_only(*place.entry->file))) {
-    return {refuse(std::move(line), DosError::access_denied)};
+    return {note_error(std::move(line), DosError::access_denied)};
   }
   std::shared_ptr<FakeFile> file;
   if (place.entry != nullptr) {
@@ -116,8 +116,8 @@ DosResult<Handle> FakeDos::create(std::string_view name) {
 DosError FakeDos::close(Handle handle) {
   std::string line = "close " + number(handle);
   const bool known = channels_.erase(handle) != 0;
-  if (const auto failure = enter(Call::close)) return refuse(std::move(line), *failure);
-  if (!known) return refuse(std::move(line), DosError::invalid_handle);
+  if (const auto failure = enter(Call::close)) return note_error(std::move(line), *failure);
+  if (!known) return note_error(std::move(line), DosError::invalid_handle);
   log_.push_back(std::move(line));
   if (++closes_ == after_close_.first && after_close_.second) after_close_.second();
   return DosError::none;
@@ -125,10 +125,11 @@ DosError FakeDos::close(Handle handle) {
 
 DosResult<std::size_t> FakeDos::write(Handle handle, std::span<const char> bytes) {
   std::string line = "write " + number(handle) + " " + number(bytes.size());
-  if (const auto failure = enter(Call::write)) return {refuse(std::move(line), *failure)};
+  if (const auto failure = enter(Call::write)) return {note_error(std::move(line), *failure)};
   Channel* open = channel(handle);
-  if (open == nullptr) return {refuse(std::move(line), DosError::invalid_handle)};
-  if (open->access == Access::read_only) return {refuse(std::move(line), DosError::access_denied)};
+  if (open == nullptr) return {note_error(std::move(line), DosError::invalid_handle)};
+  if (open->access == Access::read_only)
+    return {note_error(std::move(line), DosError::access_denied)};
   Bytes& content = open->file->bytes;
   log_.push_back(std::move(line));
   if (bytes.empty()) {
@@ -147,10 +148,10 @@ DosResult<std::size_t> FakeDos::write(Handle handle, std::span<const char> bytes
 DosResult<std::uint32_t> FakeDos::seek_to_end(Handle handle) {
   std::string line = "seek_to_end " + number(handle);
   if (const auto failure = enter(Call::seek_to_end)) {
-    return {refuse(std::move(line), *failure)};
+    return {note_error(std::move(line), *failure)};
   }
   Channel* open = channel(handle);
-  if (open == nullptr) return {refuse(std::move(line), DosError::invalid_handle)};
+  if (open == nullptr) return {note_error(std::move(line), DosError::invalid_handle)};
   open->position = static_cast<std::uint32_t>(open->file->bytes.size());
   log_.push_back(std::move(line));
   return {DosError::none, open->position};
@@ -161,21 +162,23 @@ ReadResult FakeDos::read_at(Handle handle, std::uint32_t position, std::span<cha
       "read_at " + number(handle) + " " + number(position) + " " + number(into.size());
   ReadResult result;
   if (const auto failure = enter(Call::read_at_seek)) {
-    result.seek_error = refuse(line, *failure, "seek ");
+    result.seek_error = note_error(line, *failure, "seek ");
     return result;
   }
   Channel* open = channel(handle);
   if (open == nullptr) {
-    result.seek_error = refuse(line, {DosError::invalid_handle, DosError::invalid_handle}, "seek ");
+    result.seek_error =
+        note_error(line, {DosError::invalid_handle, DosError::invalid_handle}, "seek ");
     return result;
   }
   open->position = position;
   if (const auto failure = enter(Call::read_at_read)) {
-    result.read_error = refuse(line, *failure, "read ");
+    result.read_error = note_error(line, *failure, "read ");
     return result;
   }
   if (open->access == Access::write_only) {
-    result.read_error = refuse(line, {DosError::access_denied, DosError::access_denied}, "read ");
+    result.read_error =
+        note_error(line, {DosError::access_denied, DosError::access_denied}, "read ");
     return result;
   }
   const Bytes& bytes = open->file->bytes;
@@ -190,10 +193,10 @@ ReadResult FakeDos::read_at(Handle handle, std::uint32_t position, std::span<cha
 DosResult<std::uint32_t> FakeDos::file_length(Handle handle) {
   std::string line = "file_length " + number(handle);
   if (const auto failure = enter(Call::file_length)) {
-    return {refuse(std::move(line), *failure)};
+    return {note_error(std::move(line), *failure)};
   }
   Channel* open = channel(handle);
-  if (open == nullptr) return {refuse(std::move(line), DosError::invalid_handle)};
+  if (open == nullptr) return {note_error(std::move(line), DosError::invalid_handle)};
   log_.push_back(std::move(line));
   measures_[{open->directory, open->name}] = {open->file, open->file->bytes.size()};
   return {DosError::none, static_cast<std::uint32_t>(open->file->bytes.size())};
@@ -204,10 +207,10 @@ DosResult<FoundFile> FakeDos::find_first(std::string_view pattern, std::uint8_t 
   search_.clear();
   search_next_ = 0;
   if (const auto failure = enter(Call::find_first)) {
-    return {refuse(std::move(line), *failure)};
+    return {note_error(std::move(line), *failure)};
   }
   const FakeLocation place = files_.locate(pattern);
-  if (place.error != DosError::none) return {refuse(std::move(line), place.error)};
+  if (place.error != DosError::none) return {note_error(std::move(line), place.error)};
   for (const FakeEntry& entry : place.directory->entries) {
     const std::uint8_t found = entry.attributes();
     if ((found & search_skips & ~attributes) != 0) continue;
@@ -216,15 +219,15 @@ DosResult<FoundFile> FakeDos::find_first(std::string_view pattern, std::uint8_t 
     search_.push_back(FoundFile{upper_case(entry.name), found, size});
   }
   std::ranges::stable_sort(search_, {}, &FoundFile::name);
-  if (search_.empty()) return {refuse(std::move(line), DosError::file_not_found)};
+  if (search_.empty()) return {note_error(std::move(line), DosError::file_not_found)};
   log_.push_back(std::move(line));
   return {DosError::none, search_[search_next_++]};
 }
 
 DosResult<FoundFile> FakeDos::find_next() {
   std::string line = "find_next";
-  if (const auto failure = enter(Call::find_next)) return {refuse(std::move(line), *failure)};
-  if (search_next_ >= search_.size()) return {refuse(std::move(line), DosError::no_more_files)};
+  if (const auto failure = enter(Call::find_next)) return {note_error(std::move(line), *failure)};
+  if (search_next_ >= search_.size()) return {note_error(std::move(line), DosError::no_more_files)};
   log_.push_back(std::move(line));
   return {DosError::none, search_[search_next_++]};
 }
@@ -237,18 +240,18 @@ bool FakeDos::same_file(Handle a, Handle b) {
 
 DosError FakeDos::remove(std::string_view name) {
   std::string line = "remove " + Bytes(name);
-  if (const auto failure = enter(Call::remove)) return refuse(std::move(line), *failure);
+  if (const auto failure = enter(Call::remove)) return note_error(std::move(line), *failure);
   const FakeLocation place = files_.locate(name);
-  if (place.error != DosError::none) return refuse(std::move(line), place.error);
-  if (place.is_root()) return refuse(std::move(line), DosError::access_denied);
-  if (place.entry == nullptr) return refuse(std::move(line), DosError::file_not_found);
+  if (place.error != DosError::none) return note_error(std::move(line), place.error);
+  if (place.is_root()) return note_error(std::move(line), DosError::access_denied);
+  if (place.entry == nullptr) return note_error(std::move(line), DosError::file_not_found);
   if (!place.entry->file || is_read_only(*place.entry->file)) {
-    return refuse(std::move(line), DosError::access_denied);
+    return note_error(std::move(line), DosError::access_denied);
   }
   const auto measured = measures_.find({place.directory, upper_case(place.last_part)});
   if (measured != measures_.end() && (measured->second.file != place.entry->file ||
                                       measured->second.length != place.entry->file->bytes.size())) {
-    return refuse(std::move(line), DosError::access_denied);
+    return note_error(std::move(line), DosError::access_denied);
   }
   place.directory->erase(place.last_part);
   log_.push_back(std::move(line));
@@ -264,12 +267,12 @@ DosError FakeDos::extended_error() {
 DosResult<Bytes> FakeDos::current_directory(int drive) {
   std::string line = "current_directory " + std::to_string(drive);
   if (const auto failure = enter(Call::current_directory)) {
-    return {refuse(std::move(line), *failure)};
+    return {note_error(std::move(line), *failure)};
   }
   const int index = drive == 0 ? files_.current_drive() : drive - 1;
   std::optional<Bytes> path;
   if (index >= 0 && index < 26) path = files_.current_directory(static_cast<char>('A' + index));
-  if (!path) return {refuse(std::move(line), DosError::invalid_drive)};
+  if (!path) return {note_error(std::move(line), DosError::invalid_drive)};
   log_.push_back(std::move(line));
   return {DosError::none, std::move(*path)};
 }
@@ -342,7 +345,7 @@ Handle FakeDos::open_channel(std::shared_ptr<FakeFile> file, Access access,
   return handle;
 }
 
-DosError FakeDos::refuse(std::string line, InjectedFailure failure, std::string_view stage) {
+DosError FakeDos::note_error(std::string line, InjectedFailure failure, std::string_view stage) {
   account_ = {line, dos_error_name(failure.extended)};
   log_.push_back(std::move(line) + " -> " + Bytes(stage) + dos_error_name(failure.error));
   extended_error_ = failure.extended;

@@ -281,9 +281,9 @@ class FakeDos final : public Dos {
                       std::string_view given_name);
   // Logs a failed call, keeps its extended error and returns its error.
   // `stage` names the failing part of a call made of two ("seek ").
-  DosError refuse(std::string line, InjectedFailure failure, std::string_view stage = {});
-  DosError refuse(std::string line, DosError error) {
-    return refuse(std::move(line), {error, error});
+  DosError note_error(std::string line, InjectedFailure failure, std::string_view stage = {});
+  DosError note_error(std::string line, DosError error) {
+    return note_error(std::move(line), {error, error});
   }
   void note(Event::Kind kind);
   // Counts a call that can fail.

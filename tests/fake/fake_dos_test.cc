@@ -99,7 +99,7 @@ TEST(FakeDosFaults, ShortWriteWritesPartOfTheBytesWithoutAnError) {
   EXPECT_EQ(dos.file_bytes("C:\\OUT.TXT"), "firstsec");
 }
 
-TEST(FakeDosFaults, AFailedCloseStillGivesTheHandleUp) {
+TEST(FakeDosFaults, AFailedCloseStillGivesTheHandleBack) {
   FakeDos dos;
   dos.fail(FakeDos::Call::close, 1, DosError::write_fault);
   const Handle handle = dos.create("C:\\OUT.TXT").value;

@@ -42,7 +42,7 @@ class HandleTable {
     if (handle >= capacity || !slots_[handle]) return nullptr;
     return &*slots_[handle];
   }
-  // Closes the file of a handle and frees the handle, also when the close
+  // Closes the file of a handle and gives the handle back, also when the close
   // fails; the error of the close, or `invalid_handle` for a handle that is
   // not open.
   DosError close(Handle handle) {

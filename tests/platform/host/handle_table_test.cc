@@ -40,7 +40,7 @@ TEST(HandleTable, FilesTakeTheLowestFreeHandle) {
 
 // A close that fails is the close's answer, and the handle is free all the
 // same: DOS has let go of it.
-TEST(HandleTable, AFailedCloseStillFreesTheHandle) {
+TEST(HandleTable, AFailedCloseStillGivesTheHandleBack) {
   HandleTable<RecordedFile> table;
   std::vector<int> closed;
   const Handle h =
